@@ -1,0 +1,113 @@
+// Byte reader: a buffered reader over read(2) that tells a read error from the
+// end of input, which the standard streams cannot. A read error is a judge
+// error, never an early end: a judge answer that fails to read must not be
+// taken for an empty one.
+#pragma once
+
+#include <cerrno>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+#include "verdict.h"
+
+struct byte_reader {
+  int fd = -1;
+  // For the read-error message: the program name, and the input as the judge
+  // knows it (its path, or "standard input").
+  char const *program = "";
+  char const *source = "";
+  // Storage of `capacity` bytes, allocated at the first refill so that an
+  // input that is only opened costs nothing.
+  char *buf = nullptr;
+  std::size_t capacity = 0;
+  // Bytes [begin, end) are read but not yet consumed. end < capacity always
+  // holds, so the byte after a token is inside the buffer and the token can be
+  // zero-terminated in place for the C library.
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  // read(2) has reported the end of input; no byte follows buf[end - 1].
+  bool at_eof = false;
+  // Size of the first buffer, at least 2. Tests make it 2 (one byte of data)
+  // so that every token crosses a refill.
+  std::size_t initial_capacity = 256 * 1024;
+};
+
+// Whitespace of the C locale: space, and tab to carriage return.
+inline bool is_space(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// A token is a view into its reader's buffer, valid until the next read from
+// that reader.
+struct token {
+  char *text;
+  std::size_t size;
+};
+
+inline void grow(byte_reader &r) {
+  std::size_t wanted = r.capacity == 0 ? r.initial_capacity : 2 * r.capacity;
+  char *bigger = wanted > r.capacity ? static_cast<char *>(std::realloc(r.buf, wanted)) : nullptr;
+  if (bigger == nullptr) judge_error("%s: out of memory reading %s", r.program, r.source);
+  r.buf = bigger;
+  r.capacity = wanted;
+}
+
+// Moves the unconsumed bytes to the buffer's start, growing it when they fill
+// it, and reads more after them. Returns false, reading nothing, at the end of
+// input. Offsets into the buffer are invalid afterwards; offsets from `begin`
+// stay valid.
+inline bool refill(byte_reader &r) {
+  if (r.at_eof) return false;
+  if (r.begin > 0) {
+    std::memmove(r.buf, r.buf + r.begin, r.end - r.begin);
+    r.end -= r.begin;
+    r.begin = 0;
+  }
+  if (r.end + 1 >= r.capacity) grow(r);
+  for (;;) {
+    ssize_t n = read(r.fd, r.buf + r.end, r.capacity - 1 - r.end);
+    if (n > 0) {
+      r.end += static_cast<std::size_t>(n);
+      return true;
+    }
+    if (n == 0) {
+      r.at_eof = true;
+      return false;
+    }
+    if (errno != EINTR) judge_error("%s: failed to read %s", r.program, r.source);
+  }
+}
+
+// The next byte (0 to 255) without taking it, or EOF at the end of input.
+inline int peek_byte(byte_reader &r) {
+  if (r.begin == r.end && !refill(r)) return EOF;
+  return static_cast<unsigned char>(r.buf[r.begin]);
+}
+
+inline int get_byte(byte_reader &r) {
+  int c = peek_byte(r);
+  if (c != EOF) ++r.begin;
+  return c;
+}
+
+// Skips whitespace and takes the token after it, leaving the whitespace byte
+// that ends it unread. Returns false at the end of input.
+inline bool read_token(byte_reader &r, token &t) {
+  for (;;) {
+    while (r.begin < r.end && is_space(static_cast<unsigned char>(r.buf[r.begin]))) ++r.begin;
+    if (r.begin < r.end) break;
+    if (!refill(r)) return false;
+  }
+  std::size_t size = 0;
+  for (;;) {
+    char const *p = r.buf + r.begin + size;
+    char const *stop = r.buf + r.end;
+    while (p < stop && !is_space(static_cast<unsigned char>(*p))) ++p;
+    size = static_cast<std::size_t>(p - (r.buf + r.begin));
+    if (p < stop || !refill(r)) break;
+  }
+  t = {r.buf + r.begin, size};
+  r.begin += size;
+  return true;
+}

@@ -1,0 +1,25 @@
+// default_validator: compares a team's output with the judge answer, token by
+// token, and gives the verdict in the exit status (42 accepted, 43 wrong
+// answer) with one message in the feedback file.
+//
+//   default_validator judge_in judge_ans feedback_prefix [options] < team_out
+
+#include "compare.h"
+#include "files.h"
+#include "options.h"
+#include "verdict.h"
+
+int main(int argc, char **argv) {
+  if (argc < 4) judge_error(USAGE, argv[0]);
+  // The feedback file comes first, so that every later judge error lands in it.
+  judgemessage = openfeedback(argv[3], "judgemessage.txt", argv[0]);
+  openfile(judgein, argv[1], argv[0]);
+  openfile(judgeans, argv[2], argv[0]);
+  comparison_settings settings = read_options(argc, argv);
+
+  byte_reader team_output;
+  team_output.fd = 0;
+  team_output.program = argv[0];
+  team_output.source = "standard input";
+  compare_plain(settings, judgeans, team_output);
+}

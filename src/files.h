@@ -1,0 +1,31 @@
+// Files: the feedback file and the two judge files, opened once at start-up.
+#pragma once
+
+#include <cstdio>
+#include <fcntl.h>
+
+#include "byte_reader.h"
+#include "verdict.h"
+
+// The judge input is opened, as the judging system expects, but never read.
+inline byte_reader judgein;
+inline byte_reader judgeans;
+
+// The feedback path is the prefix followed directly by the file name, so a
+// directory prefix needs its trailing slash.
+inline FILE *openfeedback(char const *prefix, char const *name, char const *program) {
+  char path[10000];
+  int length = std::snprintf(path, sizeof path, "%s%s", prefix, name);
+  FILE *file = nullptr;
+  if (length >= 0 && static_cast<std::size_t>(length) < sizeof path) file = std::fopen(path, "w");
+  // A joined path too long for the buffer is reported in full, not cut short.
+  if (file == nullptr) judge_error("%s: failed to open %s%s for writing", program, prefix, name);
+  return file;
+}
+
+inline void openfile(byte_reader &r, char const *path, char const *program) {
+  r.fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (r.fd < 0) judge_error("%s: failed to open %s\n", program, path);
+  r.program = program;
+  r.source = path;
+}

@@ -1,0 +1,60 @@
+// Verdicts: the three ways a run ends, and the feedback stream that explains it.
+//
+// Every run ends in one of these routines, and each writes exactly one message.
+// The exit status carries the verdict; writes to the feedback stream are not
+// checked, because a message lost to a full disk must not change the verdict.
+#pragma once
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+
+// The feedback file, once start-up has opened it; until then judge errors go to
+// standard error.
+inline FILE *judgemessage = nullptr;
+
+constexpr int accepted_status = 42;
+constexpr int wrong_answer_status = 43;
+// Anything but 42 and 43 tells the judging system that no verdict was reached.
+constexpr int judge_error_status = 1;
+
+// How a finished run leaves. By default the process exits with the status,
+// which flushes the feedback stream. In-process tests and fuzz targets install
+// a handler that unwinds instead, so that one process can judge many runs.
+inline void (*run_end_handler)(int status) = nullptr;
+
+[[noreturn]] inline void end_run(int status) {
+  if (run_end_handler != nullptr) run_end_handler(status);
+  std::exit(status);
+}
+
+// Writes the message and the newline that every message but the accepted one
+// ends with, whatever the format already ends in.
+inline void write_message(char const *format, va_list args) {
+  std::vfprintf(judgemessage, format, args);
+  std::fputc('\n', judgemessage);
+}
+
+__attribute__((format(printf, 1, 2)))
+[[noreturn]] inline void wrong_answer(char const *format, ...) {
+  va_list args;
+  va_start(args, format);
+  write_message(format, args);
+  va_end(args);
+  end_run(wrong_answer_status);
+}
+
+__attribute__((format(printf, 1, 2)))
+[[noreturn]] inline void judge_error(char const *format, ...) {
+  if (judgemessage == nullptr) judgemessage = stderr;
+  va_list args;
+  va_start(args, format);
+  write_message(format, args);
+  va_end(args);
+  end_run(judge_error_status);
+}
+
+[[noreturn]] inline void accepted() {
+  std::fputs("Correct output\n", judgemessage);
+  end_run(accepted_status);
+}
