@@ -36,7 +36,9 @@ struct byte_reader {
 };
 
 // Whitespace of the C locale: space, and tab to carriage return.
-inline bool is_space(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+inline bool is_space(unsigned char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 // A token is a view into its reader's buffer, valid until the next read from
 // that reader.

@@ -32,7 +32,9 @@ inline char const *terminate(token t, char &saved) {
   return t.text;
 }
 
-inline void restore_byte_after(token t, char saved) { t.text[t.size] = saved; }
+inline void restore_byte_after(token t, char saved) {
+  t.text[t.size] = saved;
+}
 
 // For messages only: the run ends, so the byte after the token is not needed.
 inline char const *terminated(token t) {
@@ -74,8 +76,7 @@ inline void compare_numbers(comparison_settings const &s, double judge, char con
   if (!within_tolerance(s, judge, team))
     wrong_answer("Too large difference.\n Judge: %lf\n Team: %lf\n Difference: %lf\n (abs tol %lf "
                  "rel tol %lf)",
-                 judge, team, judge - team, s.float_absolute_tolerance,
-                 s.float_relative_tolerance);
+                 judge, team, judge - team, s.float_absolute_tolerance, s.float_relative_tolerance);
 }
 
 inline bool texts_equal(comparison_settings const &s, char const *judge, char const *team) {

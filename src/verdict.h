@@ -35,8 +35,8 @@ inline void write_message(char const *format, va_list args) {
   std::fputc('\n', judgemessage);
 }
 
-__attribute__((format(printf, 1, 2)))
-[[noreturn]] inline void wrong_answer(char const *format, ...) {
+__attribute__((format(printf, 1, 2))) [[noreturn]] inline void wrong_answer(char const *format,
+                                                                            ...) {
   va_list args;
   va_start(args, format);
   write_message(format, args);
@@ -44,8 +44,8 @@ __attribute__((format(printf, 1, 2)))
   end_run(wrong_answer_status);
 }
 
-__attribute__((format(printf, 1, 2)))
-[[noreturn]] inline void judge_error(char const *format, ...) {
+__attribute__((format(printf, 1, 2))) [[noreturn]] inline void judge_error(char const *format,
+                                                                           ...) {
   if (judgemessage == nullptr) judgemessage = stderr;
   va_list args;
   va_start(args, format);

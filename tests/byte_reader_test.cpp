@@ -9,7 +9,8 @@
 namespace {
 
 TEST(IsSpace, MatchesTheCLocale) {
-  for (int c = 0; c < 256; ++c) EXPECT_EQ(is_space(static_cast<unsigned char>(c)), std::isspace(c) != 0) << c;
+  for (int c = 0; c < 256; ++c)
+    EXPECT_EQ(is_space(static_cast<unsigned char>(c)), std::isspace(c) != 0) << c;
 }
 
 std::vector<std::string> all_tokens(std::string const &input, std::size_t buffer_size) {
@@ -26,7 +27,8 @@ TEST(ReadToken, SplitsAtWhitespaceWhateverTheBufferSize) {
   std::string const input = "  ab\tc\r\n\v\fdef \0x\xff "s + std::string(300, 'z');
   std::vector<std::string> const expected = {"ab", "c", "def", std::string("\0x\xff", 3),
                                              std::string(300, 'z')};
-  for (std::size_t size : {1, 2, 3, 7, 64, 1 << 16}) EXPECT_EQ(all_tokens(input, size), expected) << size;
+  for (std::size_t size : {1, 2, 3, 7, 64, 1 << 16})
+    EXPECT_EQ(all_tokens(input, size), expected) << size;
 }
 
 TEST(ReadToken, LeavesTheEndingWhitespaceUnread) {

@@ -2,8 +2,8 @@
 // one byte (every token crosses a refill) and with the default buffer.
 #include <gtest/gtest.h>
 
-#include "comparison_cases.h"
 #include "compare.h"
+#include "comparison_cases.h"
 #include "in_process.h"
 #include "options.h"
 

@@ -49,8 +49,8 @@ TEST_F(JudgeError, TooFewArgumentsGoToStandardError) {
 
 TEST_F(JudgeError, FeedbackFileThatCannotBeMade) {
   write_file(dir + "judge.in", "");
-  process_result r = run_program({program, dir + "judge.in", dir + "judge.in", dir + "missing/"},
-                                 -1, dir);
+  process_result r =
+      run_program({program, dir + "judge.in", dir + "judge.in", dir + "missing/"}, -1, dir);
   expect_judge_error(r);
   EXPECT_EQ(r.standard_error,
             program + ": failed to open " + dir + "missing/judgemessage.txt for writing\n");
@@ -60,7 +60,8 @@ TEST_F(JudgeError, FeedbackPathTooLongForItsBuffer) {
   std::string prefix = dir + std::string(10000, 'p');
   process_result r = run_program({program, dir + "in", dir + "ans", prefix}, -1, dir);
   expect_judge_error(r);
-  EXPECT_EQ(r.standard_error, program + ": failed to open " + prefix + "judgemessage.txt for writing\n");
+  EXPECT_EQ(r.standard_error,
+            program + ": failed to open " + prefix + "judgemessage.txt for writing\n");
 }
 
 TEST_F(JudgeError, FeedbackPrefixIsJoinedWithoutSeparator) {
@@ -81,16 +82,21 @@ TEST_F(JudgeError, MissingJudgeFilesAreReportedInTheFeedbackFile) {
     process_result r = run_program({program, files.first, files.second, dir}, -1, dir);
     expect_judge_error(r);
     std::string missing = file_exists(files.first) ? files.second : files.first;
-    EXPECT_EQ(read_file(dir + "judgemessage.txt"), program + ": failed to open " + missing + "\n\n");
+    EXPECT_EQ(read_file(dir + "judgemessage.txt"),
+              program + ": failed to open " + missing + "\n\n");
     EXPECT_EQ(r.standard_error, "");
   }
 }
 
 TEST_F(JudgeError, OptionFaultsGiveUsageInTheFeedbackFile) {
   std::vector<std::vector<std::string>> faults = {
-      {"Case_Sensitive"},          {"case_sensitive=1"},  {"float_tolerance"},
-      {"float_relative_tolerance", "1e-6x"}, {"float_absolute_tolerance", "abc"},
-      {"case_sensitive", "float_tolerance", "1", "bogus"}, {""}};
+      {"Case_Sensitive"},
+      {"case_sensitive=1"},
+      {"float_tolerance"},
+      {"float_relative_tolerance", "1e-6x"},
+      {"float_absolute_tolerance", "abc"},
+      {"case_sensitive", "float_tolerance", "1", "bogus"},
+      {""}};
   for (auto const &options : faults) {
     process_result r = run_on(dir, "1", "1", options);
     expect_judge_error(r);

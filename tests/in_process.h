@@ -24,7 +24,9 @@ struct run_ended {
   int status;
 };
 
-inline void unwind_run_end(int status) { throw run_ended{status}; }
+inline void unwind_run_end(int status) {
+  throw run_ended{status};
+}
 
 // Runs `body`, which must end the run through the verdict routines.
 template <class Body> run_outcome capture_run(Body body) {

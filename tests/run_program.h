@@ -20,8 +20,8 @@ inline std::string validator_path() {
 }
 
 struct process_result {
-  bool exited;  // ended by exit, not by a signal
-  int status;   // exit status, or the signal number
+  bool exited; // ended by exit, not by a signal
+  int status;  // exit status, or the signal number
   std::string standard_error;
   bool verdict() const { return exited && (status == 42 || status == 43); }
 };
@@ -51,8 +51,8 @@ inline std::string scratch_directory() {
 // Runs argv with standard input from `input_fd` (closed when -1), and an
 // optional step run in the child before exec (resource limits, say).
 template <class ChildSetup>
-process_result run_program(std::vector<std::string> const &args, int input_fd, std::string const &dir,
-                           ChildSetup setup) {
+process_result run_program(std::vector<std::string> const &args, int input_fd,
+                           std::string const &dir, ChildSetup setup) {
   std::string error_path = dir + "stderr";
   pid_t pid = fork();
   if (pid == 0) {
