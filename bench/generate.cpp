@@ -48,7 +48,8 @@ void words(pair_writer &out, long bytes, random_bits &r) {
     line.clear();
     for (int w = 0; w < 10; ++w) {
       if (w > 0) line += ' ';
-      for (std::uint64_t n = 1 + r.below(12); n > 0; --n) line += static_cast<char>('a' + r.below(26));
+      for (std::uint64_t n = 1 + r.below(12); n > 0; --n)
+        line += static_cast<char>('a' + r.below(26));
     }
     line += '\n';
     upper = line;
@@ -99,7 +100,8 @@ void mismatch(pair_writer &out, long bytes, random_bits &r) {
 
 int main(int argc, char **argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s <ints|words|floats|longtok|spaces|mismatch> <dir> [MB]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s <ints|words|floats|longtok|spaces|mismatch> <dir> [MB]\n",
+                 argv[0]);
     return 2;
   }
   std::string name = argv[1], dir = argv[2];
@@ -113,12 +115,18 @@ int main(int argc, char **argv) {
   std::uint64_t seed = 20261213; // FNV-1a over the name: a seed of its own per workload
   for (unsigned char c : name) seed = (seed ^ c) * 0x100000001b3;
   random_bits r{seed};
-  if (name == "ints") ints(out, bytes, r);
-  else if (name == "words") words(out, bytes, r);
-  else if (name == "floats") floats(out, bytes, r);
-  else if (name == "longtok") longtok(out, bytes, r);
-  else if (name == "spaces") spaces(out, bytes, r);
-  else if (name == "mismatch") mismatch(out, bytes, r);
+  if (name == "ints")
+    ints(out, bytes, r);
+  else if (name == "words")
+    words(out, bytes, r);
+  else if (name == "floats")
+    floats(out, bytes, r);
+  else if (name == "longtok")
+    longtok(out, bytes, r);
+  else if (name == "spaces")
+    spaces(out, bytes, r);
+  else if (name == "mismatch")
+    mismatch(out, bytes, r);
   else {
     std::fprintf(stderr, "unknown workload %s\n", name.c_str());
     return 2;

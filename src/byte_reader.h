@@ -4,8 +4,10 @@
 // taken for an empty one.
 #pragma once
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,9 +32,13 @@ struct byte_reader {
   std::size_t end = 0;
   // read(2) has reported the end of input; no byte follows buf[end - 1].
   bool at_eof = false;
-  // Size of the first buffer, at least 2. Tests make it 2 (one byte of data)
-  // so that every token crosses a refill.
-  std::size_t initial_capacity = 256 * 1024;
+  // Bytes read from the input so far: the input offset of buf[end].
+  std::uint64_t end_offset = 0;
+  // Bytes asked of each read(2), at least 1; the first buffer holds this many
+  // and the free byte. Reading no more at a time keeps a buffer that grew for
+  // a long token from being filled, and its memory touched, beyond the token.
+  // Tests make it 1 so that every token crosses a refill.
+  std::size_t read_size = 64 * 1024;
 };
 
 // Whitespace of the C locale: space, and tab to carriage return.
@@ -48,7 +54,7 @@ struct token {
 };
 
 inline void grow(byte_reader &r) {
-  std::size_t wanted = r.capacity == 0 ? r.initial_capacity : 2 * r.capacity;
+  std::size_t wanted = r.capacity == 0 ? r.read_size + 1 : 2 * r.capacity;
   char *bigger = wanted > r.capacity ? static_cast<char *>(std::realloc(r.buf, wanted)) : nullptr;
   if (bigger == nullptr) judge_error("%s: out of memory reading %s", r.program, r.source);
   r.buf = bigger;
@@ -68,9 +74,10 @@ inline bool refill(byte_reader &r) {
   }
   if (r.end + 1 >= r.capacity) grow(r);
   for (;;) {
-    ssize_t n = read(r.fd, r.buf + r.end, r.capacity - 1 - r.end);
+    ssize_t n = read(r.fd, r.buf + r.end, std::min(r.capacity - 1 - r.end, r.read_size));
     if (n > 0) {
       r.end += static_cast<std::size_t>(n);
+      r.end_offset += static_cast<std::uint64_t>(n);
       return true;
     }
     if (n == 0) {
@@ -78,6 +85,29 @@ inline bool refill(byte_reader &r) {
       return false;
     }
     if (errno != EINTR) judge_error("%s: failed to read %s", r.program, r.source);
+  }
+}
+
+// Makes room for n bytes in front of the unconsumed ones, which stay as they
+// are: afterwards buf[0, n) is free for the caller to fill, and begin is 0.
+inline void make_room_in_front(byte_reader &r, std::size_t n) {
+  std::size_t kept = r.end - r.begin;
+  if (n > SIZE_MAX - kept - 1) judge_error("%s: out of memory reading %s", r.program, r.source);
+  while (r.capacity < n + kept + 1) grow(r);
+  std::memmove(r.buf + n, r.buf + r.begin, kept);
+  r.begin = 0;
+  r.end = n + kept;
+}
+
+// Reads n bytes at an input offset, for a reader over a regular file.
+inline void read_again(byte_reader &r, char *into, std::size_t n, std::uint64_t offset) {
+  while (n > 0) {
+    ssize_t got = pread(r.fd, into, n, static_cast<off_t>(offset));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) judge_error("%s: failed to read %s", r.program, r.source);
+    into += got;
+    n -= static_cast<std::size_t>(got);
+    offset += static_cast<std::uint64_t>(got);
   }
 }
 

@@ -70,9 +70,23 @@ inline bool within_tolerance(comparison_settings const &s, double judge, double 
          std::fabs(judge) * s.float_relative_tolerance >= difference;
 }
 
-inline void compare_numbers(comparison_settings const &s, double judge, char const *team_text) {
+// How a comparison reads a token as a number: true with its value, or false
+// when the token is not a number.
+using number_reader = bool (*)(token, double &);
+
+// The definition: the C library's scan, on the token zero-terminated in place.
+inline bool scanned_number(token t, double &value) {
+  char saved;
+  bool is_number = isfloat(terminate(t, saved), value);
+  restore_byte_after(t, saved);
+  return is_number;
+}
+
+template <number_reader read_number>
+void compare_numbers(comparison_settings const &s, double judge, token team_token) {
   double team;
-  if (!isfloat(team_text, team)) wrong_answer("Expected float, got: %s", team_text);
+  if (!read_number(team_token, team))
+    wrong_answer("Expected float, got: %s", terminated(team_token));
   if (!within_tolerance(s, judge, team))
     wrong_answer("Too large difference.\n Judge: %lf\n Team: %lf\n Difference: %lf\n (abs tol %lf "
                  "rel tol %lf)",
@@ -90,27 +104,33 @@ inline bool texts_equal(comparison_settings const &s, char const *judge, char co
   accepted();
 }
 
+inline void compare_texts(comparison_settings const &s, token judge, token team) {
+  char judge_saved, team_saved;
+  char const *judge_text = terminate(judge, judge_saved);
+  char const *team_text = terminate(team, team_saved);
+  if (!texts_equal(s, judge_text, team_text))
+    wrong_answer("String tokens mismatch\nJudge: \"%s\"\nTeam: \"%s\"\n", judge_text, team_text);
+  restore_byte_after(judge, judge_saved);
+  restore_byte_after(team, team_saved);
+}
+
 // One turn of the walk: returns when the pair is accepted, ends the run
 // otherwise. The judge token alone decides whether a pair is numeric.
-inline void compare_turn(comparison_settings const &s, byte_reader &judge, byte_reader &team) {
+template <number_reader read_number>
+void compare_turn(comparison_settings const &s, byte_reader &judge, byte_reader &team) {
   if (s.space_change_sensitive) compare_whitespace(judge, team);
   token j, t;
   if (!read_token(judge, j)) compare_end(team);
   if (!read_token(team, t))
     wrong_answer("User EOF while judge had more output\n(Next judge token: %s)", terminated(j));
-  char j_saved, t_saved;
-  char const *judge_text = terminate(j, j_saved);
-  char const *team_text = terminate(t, t_saved);
   double judge_value;
-  if (s.use_floats && isfloat(judge_text, judge_value))
-    compare_numbers(s, judge_value, team_text);
-  else if (!texts_equal(s, judge_text, team_text))
-    wrong_answer("String tokens mismatch\nJudge: \"%s\"\nTeam: \"%s\"\n", judge_text, team_text);
-  restore_byte_after(j, j_saved);
-  restore_byte_after(t, t_saved);
+  if (s.use_floats && read_number(j, judge_value))
+    compare_numbers<read_number>(s, judge_value, t);
+  else
+    compare_texts(s, j, t);
 }
 
 [[noreturn]] inline void compare_plain(comparison_settings const &s, byte_reader &judge,
                                        byte_reader &team) {
-  for (;;) compare_turn(s, judge, team);
+  for (;;) compare_turn<scanned_number>(s, judge, team);
 }

@@ -5,6 +5,7 @@
 //   default_validator judge_in judge_ans feedback_prefix [options] < team_out
 
 #include "compare.h"
+#include "fast_compare.h"
 #include "files.h"
 #include "options.h"
 #include "verdict.h"
@@ -21,5 +22,5 @@ int main(int argc, char **argv) {
   team_output.fd = 0;
   team_output.program = argv[0];
   team_output.source = "standard input";
-  compare_plain(settings, judgeans, team_output);
+  compare_fast(settings, judgeans, team_output);
 }

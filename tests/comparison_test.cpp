@@ -1,9 +1,11 @@
-// The comparison cases run in process through the plain path, with a buffer of
-// one byte (every token crosses a refill) and with the default buffer.
+// The comparison cases run in process through the plain path and the fast
+// engine, each with reads of one byte (every token crosses a refill) and with
+// the default reads.
 #include <gtest/gtest.h>
 
 #include "compare.h"
 #include "comparison_cases.h"
+#include "fast_compare.h"
 #include "in_process.h"
 #include "options.h"
 
@@ -16,29 +18,32 @@ comparison_settings settings_for(std::vector<std::string> const &options) {
   return read_options(static_cast<int>(argv.size()), argv.data());
 }
 
-run_outcome run_plain(comparison_case const &c, std::size_t buffer_size) {
+template <class Compare>
+run_outcome run_case(Compare compare, comparison_case const &c, std::size_t buffer_size) {
   comparison_settings s = settings_for(c.options);
   byte_reader judge = reader_over(c.judge, buffer_size, "judge.ans");
   byte_reader team = reader_over(c.team, buffer_size, "standard input");
-  run_outcome outcome = capture_run([&] { compare_plain(s, judge, team); });
+  run_outcome outcome = capture_run([&] { compare(s, judge, team); });
   release(judge);
   release(team);
   return outcome;
 }
 
-class PlainPath : public testing::TestWithParam<comparison_case> {};
+class InProcess : public testing::TestWithParam<comparison_case> {};
 
-TEST_P(PlainPath, GivesVerdictAndMessage) {
+TEST_P(InProcess, GivesVerdictAndMessage) {
   comparison_case const &c = GetParam();
-  for (std::size_t buffer_size : {std::size_t{1}, std::size_t{256 * 1024}}) {
-    SCOPED_TRACE("buffer of " + std::to_string(buffer_size) + " bytes");
-    run_outcome outcome = run_plain(c, buffer_size);
-    EXPECT_EQ(outcome.status, c.status);
-    EXPECT_EQ(outcome.feedback, c.feedback);
+  for (std::size_t buffer_size : {std::size_t{1}, byte_reader{}.read_size}) {
+    for (auto [name, compare] : {std::pair{"plain", compare_plain}, {"fast", compare_fast}}) {
+      SCOPED_TRACE(std::string(name) + ", reads of " + std::to_string(buffer_size) + " bytes");
+      run_outcome outcome = run_case(compare, c, buffer_size);
+      EXPECT_EQ(outcome.status, c.status);
+      EXPECT_EQ(outcome.feedback, c.feedback);
+    }
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PlainPath, testing::ValuesIn(comparison_cases),
+INSTANTIATE_TEST_SUITE_P(Cases, InProcess, testing::ValuesIn(comparison_cases),
                          [](auto const &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -69,7 +69,7 @@ inline byte_reader reader_over(std::string const &bytes, std::size_t buffer_size
   r.fd = memory_file(bytes);
   r.program = "validator";
   r.source = source;
-  r.initial_capacity = buffer_size + 1; // one byte is kept free after the data
+  r.read_size = buffer_size;
   return r;
 }
 

@@ -1,0 +1,202 @@
+// The fast engine: the plain walk, minus the work it can prove unneeded.
+//
+// Two shortcuts, each giving exactly the plain path's verdict and message:
+// - Stretches of the two inputs that are equal byte for byte, after folding
+//   what the mode ignores, are consumed in bulk up to a token boundary. They
+//   hold equal tokens with matching whitespace, which the plain walk accepts.
+//   That holds unless numbers are compared by value: there equal texts can be
+//   rejected (NaN, infinities, an infinite relative tolerance against 0).
+// - Plain decimal numbers are read without the C library's scan, and a pair
+//   of them within tolerance is accepted straight from the buffers.
+// Everything else, and every difference, goes through the plain turn.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <sys/stat.h>
+
+#include "byte_reader.h"
+#include "compare.h"
+#include "number.h"
+
+inline bool equal_stretches_are_accepted(comparison_settings const &s) {
+  return !s.use_floats;
+}
+
+// Maps each byte to what the mode compares: letters to lower case unless case
+// matters, every whitespace byte to a space unless whitespace must match.
+using byte_map = std::array<unsigned char, 256>;
+
+inline byte_map folding_for(comparison_settings const &s) {
+  byte_map fold;
+  for (int c = 0; c < 256; ++c) {
+    unsigned char b = static_cast<unsigned char>(c);
+    if (!s.case_sensitive && b >= 'A' && b <= 'Z') b = static_cast<unsigned char>(b - 'A' + 'a');
+    if (!s.space_change_sensitive && is_space(b)) b = ' ';
+    fold[c] = b;
+  }
+  return fold;
+}
+
+inline std::uint64_t load_word(unsigned char const *p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+
+// Lowers the ASCII capitals in each byte of a word at once. Each byte's
+// arithmetic stays below 0x100, so no carry crosses into its neighbour.
+inline std::uint64_t lower_case_word(std::uint64_t word) {
+  constexpr std::uint64_t ones = 0x0101010101010101, high = 0x8080808080808080;
+  std::uint64_t low_seven = word & ~high;
+  std::uint64_t at_least_a = low_seven + (0x80 - 'A') * ones;
+  std::uint64_t above_z = low_seven + (0x80 - 'Z' - 1) * ones;
+  std::uint64_t capital = at_least_a & ~above_z & ~word & high;
+  return word | (capital >> 2);
+}
+
+// The length of the longest common prefix of a and b under `fold`.
+inline std::size_t equal_prefix(unsigned char const *a, unsigned char const *b, std::size_t n,
+                                byte_map const &fold, bool fold_case) {
+  std::size_t i = 0;
+  for (;;) {
+    // Whole words first: equal as they are, or once their capitals are lowered.
+    for (; i + 8 <= n; i += 8) {
+      std::uint64_t x = load_word(a + i), y = load_word(b + i);
+      if (x != y && (!fold_case || lower_case_word(x) != lower_case_word(y))) break;
+    }
+    // Then one byte through the map, which also equates whitespace bytes.
+    if (i == n || fold[a[i]] != fold[b[i]]) return i;
+    ++i;
+  }
+}
+
+// True when some byte of the word is below 33, as every whitespace byte is.
+inline bool has_byte_below_33(std::uint64_t word) {
+  constexpr std::uint64_t ones = 0x0101010101010101, high = 0x8080808080808080;
+  return ((word - 33 * ones) & ~word & high) != 0;
+}
+
+// The offset just past the last whitespace byte in p[from, to), or 0 when
+// there is none there.
+inline std::size_t after_last_space(unsigned char const *p, std::size_t from, std::size_t to) {
+  std::size_t i = to;
+  while (i > from) {
+    while (i >= from + 8 && !has_byte_below_33(load_word(p + i - 8))) i -= 8;
+    if (i == from) break;
+    if (is_space(p[i - 1])) return i;
+    --i;
+  }
+  return 0;
+}
+
+// Part of the token in progress that was byte-identical in both inputs and has
+// been consumed without being kept: the judge answer holds it at this offset.
+// Set aside, a long equal token costs no buffer memory and no cold cache lines.
+struct set_aside_bytes {
+  std::uint64_t judge_offset = 0;
+  std::size_t size = 0;
+};
+
+// Puts set-aside bytes back in front of both inputs, read again from the judge
+// answer, so that the plain turn sees the whole token.
+inline void restore(set_aside_bytes &aside, byte_reader &judge, byte_reader &team) {
+  if (aside.size == 0) return;
+  make_room_in_front(judge, aside.size);
+  read_again(judge, judge.buf, aside.size, aside.judge_offset);
+  make_room_in_front(team, aside.size);
+  std::memcpy(team.buf, judge.buf, aside.size);
+  aside.size = 0;
+}
+
+// Consumes from both inputs the longest stretch equal under `fold` that ends
+// at a token boundary, just after a whitespace byte. It stops at a difference
+// or at the end of either input, where the plain turn takes over from the
+// last boundary. Stopping inside a run of whitespace is safe in
+// whitespace-exact mode too: the runs matched up to there.
+inline void skip_equal_stretch(byte_reader &judge, byte_reader &team, byte_map const &fold,
+                               bool fold_case, bool judge_rereadable) {
+  // Bytes after each `begin` known to be equal: the part of a token compared
+  // so far, kept in case the token turns out to differ.
+  std::size_t equal = 0;
+  set_aside_bytes aside;
+  for (;;) {
+    bool judge_used_up = judge.end - judge.begin == equal;
+    bool team_used_up = team.end - team.begin == equal;
+    if ((judge_used_up || team_used_up) && equal > 0 && judge_rereadable &&
+        std::memcmp(judge.buf + judge.begin, team.buf + team.begin, equal) == 0) {
+      if (aside.size == 0) aside.judge_offset = judge.end_offset - (judge.end - judge.begin);
+      aside.size += equal;
+      judge.begin += equal;
+      team.begin += equal;
+      equal = 0;
+    }
+    if ((judge_used_up && !refill(judge)) || (team_used_up && !refill(team))) break;
+    auto const *j = reinterpret_cast<unsigned char const *>(judge.buf + judge.begin);
+    auto const *t = reinterpret_cast<unsigned char const *>(team.buf + team.begin);
+    std::size_t n = std::min(judge.end - judge.begin, team.end - team.begin);
+    std::size_t checked = equal;
+    equal += equal_prefix(j + checked, t + checked, n - checked, fold, fold_case);
+    std::size_t boundary = after_last_space(j, checked, equal);
+    if (boundary > 0) aside.size = 0; // the token it belonged to ended equal
+    judge.begin += boundary;
+    team.begin += boundary;
+    if (equal < n) break;
+    equal -= boundary;
+  }
+  restore(aside, judge, team);
+}
+
+// The common pair under a tolerance: two plain decimal tokens, both ending
+// inside the buffered bytes, within tolerance. Such a pair the plain turn
+// accepts with the same values, so it is consumed here. Anything else is left
+// untouched for the plain turn to decide.
+inline bool accept_number_pair(comparison_settings const &s, byte_reader &judge,
+                               byte_reader &team) {
+  char const *j = judge.buf + judge.begin, *j_end = judge.buf + judge.end;
+  char const *t = team.buf + team.begin, *t_end = team.buf + team.end;
+  if (s.space_change_sensitive) {
+    // Whitespace runs must match byte for byte. A team run that goes on
+    // further fails the number scan below, which starts on its next byte.
+    for (; j < j_end && is_space(*j); ++j, ++t)
+      if (t == t_end || *t != *j) return false;
+  } else {
+    while (j < j_end && is_space(*j)) ++j;
+    while (t < t_end && is_space(*t)) ++t;
+  }
+  double judge_value, team_value;
+  char const *j_stop = scan_plain_decimal(j, j_end, judge_value);
+  if (j_stop == nullptr || j_stop == j_end || !is_space(*j_stop)) return false;
+  char const *t_stop = scan_plain_decimal(t, t_end, team_value);
+  if (t_stop == nullptr || t_stop == t_end || !is_space(*t_stop)) return false;
+  if (!within_tolerance(s, judge_value, team_value)) return false;
+  judge.begin = static_cast<std::size_t>(j_stop - judge.buf);
+  team.begin = static_cast<std::size_t>(t_stop - team.buf);
+  return true;
+}
+
+// Plain decimals without the scan; the scan for everything else.
+inline bool fast_number(token t, double &value) {
+  return read_plain_decimal(t.text, t.size, value) || scanned_number(t, value);
+}
+
+inline bool is_regular_file(int fd) {
+  struct stat st;
+  return fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+[[noreturn]] inline void compare_fast(comparison_settings const &s, byte_reader &judge,
+                                      byte_reader &team) {
+  if (equal_stretches_are_accepted(s)) {
+    byte_map const fold = folding_for(s);
+    bool const judge_rereadable = is_regular_file(judge.fd);
+    for (;;) {
+      skip_equal_stretch(judge, team, fold, !s.case_sensitive, judge_rereadable);
+      compare_turn<fast_number>(s, judge, team);
+    }
+  }
+  for (;;)
+    if (!accept_number_pair(s, judge, team)) compare_turn<fast_number>(s, judge, team);
+}

@@ -1,0 +1,279 @@
+// The fast engine against the plain path, and the number fast path against
+// the C library's scan, on generated input. Seeded, so a failure repeats; set
+// DIFFERENTIAL_ROUNDS for a longer run.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <random>
+
+#include "compare.h"
+#include "fast_compare.h"
+#include "in_process.h"
+#include "number.h"
+
+namespace {
+
+int rounds(int usual) {
+  char const *asked = std::getenv("DIFFERENTIAL_ROUNDS");
+  return asked != nullptr ? std::atoi(asked) : usual;
+}
+
+using random_engine = std::mt19937_64;
+
+std::size_t pick(random_engine &r, std::size_t n) {
+  return r() % n;
+}
+
+// Number texts the scan treats in every way it can: plain, exact or not,
+// partial, hexadecimal, words, out of range, with junk after them.
+std::string number_text(random_engine &r) {
+  static char const *const specials[] = {"inf",
+                                         "-INF",
+                                         "infinity",
+                                         "nan",
+                                         "NaN",
+                                         "nan(1)",
+                                         "1e",
+                                         "2e+",
+                                         "3.",
+                                         ".5",
+                                         "-.5e-3",
+                                         "0x1p3",
+                                         "0x1.8",
+                                         "0x",
+                                         "1e400",
+                                         "-1e-400",
+                                         "1e22",
+                                         "1e23",
+                                         "9007199254740993",
+                                         "1.5x",
+                                         "-0",
+                                         "+0",
+                                         "00012",
+                                         ".",
+                                         "-",
+                                         "1e+5",
+                                         "12345678901234567890",
+                                         "0.1",
+                                         "4.35",
+                                         "1,5",
+                                         "1..2"};
+  if (pick(r, 4) == 0) return specials[pick(r, std::size(specials))];
+  std::string s;
+  if (pick(r, 3) == 0) s += "-+"[pick(r, 2)];
+  for (std::size_t n = pick(r, 12); n > 0; --n) s += static_cast<char>('0' + pick(r, 10));
+  if (pick(r, 2) == 0) {
+    s += '.';
+    for (std::size_t n = pick(r, 12); n > 0; --n) s += static_cast<char>('0' + pick(r, 10));
+  }
+  if (pick(r, 4) == 0) {
+    s += "eE"[pick(r, 2)];
+    if (pick(r, 2) == 0) s += "-+"[pick(r, 2)];
+    for (std::size_t n = pick(r, 4); n > 0; --n) s += static_cast<char>('0' + pick(r, 10));
+  }
+  return s;
+}
+
+std::string word(random_engine &r) {
+  static char const *const words[] = {"yes", "No", "IMPOSSIBLE", "a", "Zz"};
+  std::string s = words[pick(r, std::size(words))];
+  if (pick(r, 8) == 0)
+    s += std::string(1, static_cast<char>(pick(r, 2) == 0 ? 0 : 128 + pick(r, 128)));
+  if (pick(r, 16) == 0) s += std::string(100 + pick(r, 200), 'L');
+  return s;
+}
+
+std::string whitespace(random_engine &r) {
+  static char const spaces[] = " \t\n\v\f\r";
+  std::string s(1, spaces[pick(r, 6)]);
+  while (pick(r, 3) == 0) s += spaces[pick(r, 6)];
+  return s;
+}
+
+// A change that some mode may or may not notice.
+std::string mutated(random_engine &r, std::string s) {
+  switch (pick(r, 8)) {
+  case 0:
+    for (char &c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+  case 1:
+    return number_text(r);
+  case 2:
+    if (!s.empty()) s[pick(r, s.size())] = static_cast<char>(pick(r, 256));
+    return s;
+  case 3:
+    return s + whitespace(r);
+  case 4:
+    return s.empty() ? s : s.substr(0, pick(r, s.size()));
+  default:
+    return s;
+  }
+}
+
+struct generated_pair {
+  std::string judge, team;
+};
+
+generated_pair generate_pair(random_engine &r) {
+  generated_pair p;
+  if (pick(r, 2) == 0) p.judge += whitespace(r);
+  for (std::size_t n = pick(r, 12); n > 0; --n) {
+    std::string token = pick(r, 2) == 0 ? number_text(r) : word(r);
+    std::string gap = whitespace(r);
+    p.judge += token + gap;
+    bool change = pick(r, 6) == 0;
+    p.team += change ? mutated(r, token) : token;
+    p.team += change && pick(r, 2) == 0 ? whitespace(r) : gap;
+  }
+  if (pick(r, 8) == 0) p.team += number_text(r);
+  if (pick(r, 8) == 0 && !p.judge.empty()) p.judge.pop_back();
+  return p;
+}
+
+comparison_settings generate_settings(random_engine &r) {
+  static double const tolerances[] = {-1, -1, 0, 1e-6, 0.5, HUGE_VAL, NAN};
+  comparison_settings s;
+  s.case_sensitive = pick(r, 2) == 0;
+  s.space_change_sensitive = pick(r, 2) == 0;
+  s.float_absolute_tolerance = tolerances[pick(r, std::size(tolerances))];
+  s.float_relative_tolerance = tolerances[pick(r, std::size(tolerances))];
+  s.use_floats = s.float_absolute_tolerance >= 0 || s.float_relative_tolerance >= 0;
+  return s;
+}
+
+// A judge answer the fast engine cannot read a second time.
+byte_reader pipe_reader(std::string const &bytes, std::size_t read_size) {
+  int ends[2];
+  if (pipe(ends) != 0) throw std::runtime_error("pipe failed");
+  fcntl(ends[1], F_SETPIPE_SZ, 1 << 20); // the whole input is written before reading
+  if (write(ends[1], bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+    throw std::runtime_error("input larger than a pipe holds");
+  close(ends[1]);
+  byte_reader r;
+  r.fd = ends[0];
+  r.program = "validator";
+  r.source = "judge.ans";
+  r.read_size = read_size;
+  return r;
+}
+
+template <class Compare>
+run_outcome run(Compare compare, comparison_settings const &s, generated_pair const &p,
+                std::size_t read_size, bool judge_from_pipe) {
+  byte_reader judge = judge_from_pipe ? pipe_reader(p.judge, read_size)
+                                      : reader_over(p.judge, read_size, "judge.ans");
+  byte_reader team = reader_over(p.team, read_size, "standard input");
+  run_outcome outcome = capture_run([&] { compare(s, judge, team); });
+  release(judge);
+  release(team);
+  return outcome;
+}
+
+std::string describe(comparison_settings const &s, generated_pair const &p) {
+  return "case_sensitive=" + std::to_string(s.case_sensitive) +
+         " space_change_sensitive=" + std::to_string(s.space_change_sensitive) +
+         " abs=" + std::to_string(s.float_absolute_tolerance) +
+         " rel=" + std::to_string(s.float_relative_tolerance) +
+         "\njudge: " + testing::PrintToString(p.judge) +
+         "\nteam:  " + testing::PrintToString(p.team);
+}
+
+TEST(FastEngine, AgreesWithThePlainPath) {
+  random_engine r(20261213);
+  int verdicts[2] = {0, 0};
+  for (int round = 0, n = rounds(3000); round < n; ++round) {
+    comparison_settings s = generate_settings(r);
+    generated_pair p = generate_pair(r);
+    if (pick(r, 4) == 0) p.team = p.judge; // equal inputs run the bulk skip
+    run_outcome expected = run(compare_plain, s, p, 1 << 16, false);
+    ASSERT_TRUE(expected.status == 42 || expected.status == 43) << describe(s, p);
+    ++verdicts[expected.status - 42];
+    for (std::size_t read_size :
+         {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7}, std::size_t{1} << 16}) {
+      for (bool judge_from_pipe : {false, true}) {
+        run_outcome fast = run(compare_fast, s, p, read_size, judge_from_pipe);
+        ASSERT_EQ(fast.status, expected.status)
+            << describe(s, p) << "\nread size " << read_size << ", pipe " << judge_from_pipe;
+        ASSERT_EQ(fast.feedback, expected.feedback)
+            << describe(s, p) << "\nread size " << read_size << ", pipe " << judge_from_pipe;
+      }
+    }
+  }
+  // The generator must reach both verdicts often, or the agreement means little.
+  EXPECT_GT(verdicts[0], rounds(3000) / 5);
+  EXPECT_GT(verdicts[1], rounds(3000) / 5);
+}
+
+// Long equal tokens are set aside and read back from the judge answer when
+// they turn out to differ, at any position relative to the buffer's end.
+TEST(FastEngine, LongTokensThatDifferLate) {
+  for (std::size_t length : {std::size_t{5000}, std::size_t{70000}, std::size_t{200000}}) {
+    std::string token(length, 'x');
+    for (std::size_t i = 0; i < length; ++i) token[i] = static_cast<char>('a' + i * 7 % 26);
+    for (std::string const &team : {token + "Q", token.substr(0, length - 1), token + " more"}) {
+      for (std::string const &judge : {token + "q", token, "1 " + token + "\n"}) {
+        generated_pair p{judge, team};
+        for (bool space : {false, true}) {
+          comparison_settings s;
+          s.space_change_sensitive = space;
+          run_outcome expected = run(compare_plain, s, p, 1 << 16, false);
+          for (std::size_t read_size : {std::size_t{1000}, std::size_t{1} << 16})
+            for (bool judge_from_pipe : {false, true})
+              EXPECT_EQ(run(compare_fast, s, p, read_size, judge_from_pipe), expected)
+                  << length << " " << read_size << " " << judge_from_pipe;
+        }
+      }
+    }
+  }
+}
+
+// The word-at-a-time helpers against their byte-at-a-time definitions: every
+// byte value at every position of a word, among random neighbours.
+TEST(FastEngine, WordHelpersMatchBytes) {
+  random_engine r(3);
+  byte_map const fold = folding_for(comparison_settings{});
+  for (int c = 0; c < 256; ++c) {
+    for (int position = 0; position < 8; ++position) {
+      unsigned char bytes[8];
+      for (auto &b : bytes) b = static_cast<unsigned char>(pick(r, 256));
+      bytes[position] = static_cast<unsigned char>(c);
+      std::uint64_t lowered = lower_case_word(load_word(bytes));
+      bool any_below_33 = false;
+      for (int i = 0; i < 8; ++i) {
+        unsigned char expected = bytes[i] >= 'A' && bytes[i] <= 'Z' ? fold[bytes[i]] : bytes[i];
+        EXPECT_EQ(reinterpret_cast<unsigned char const *>(&lowered)[i], expected) << c;
+        any_below_33 = any_below_33 || bytes[i] < 33;
+      }
+      EXPECT_EQ(has_byte_below_33(load_word(bytes)), any_below_33) << c;
+    }
+  }
+}
+
+TEST(NumberFastPath, AgreesWithTheScan) {
+  random_engine r(7);
+  int fast = 0, total = rounds(3000) * 20;
+  for (int i = 0; i < total; ++i) {
+    std::string text = number_text(r);
+    double fast_value = 0, scanned_value = 0;
+    if (!read_plain_decimal(text.data(), text.size(), fast_value)) continue;
+    ++fast;
+    ASSERT_TRUE(isfloat(text.c_str(), scanned_value)) << text;
+    ASSERT_EQ(std::memcmp(&fast_value, &scanned_value, sizeof fast_value), 0)
+        << text << ": " << fast_value << " against " << scanned_value;
+  }
+  EXPECT_GT(fast, total / 3) << "the fast path should take most plain texts";
+}
+
+// Texts that are plain in form but out of the fast path's exact range: it must
+// decline them rather than round them itself.
+TEST(NumberFastPath, DeclinesWhatItCannotRoundExactly) {
+  for (char const *text : {"9007199254740993", "12345678901234567890", "1e23", "1e-23", "1e",
+                           "1.5x", "0x10", "inf", "", "."}) {
+    double value;
+    EXPECT_FALSE(read_plain_decimal(text, std::strlen(text), value)) << text;
+  }
+}
+
+} // namespace
