@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 inline bool isfloat(char const *text, double &value) {
   double scanned;
@@ -18,13 +19,64 @@ inline bool isfloat(char const *text, double &value) {
   return true;
 }
 
+// Eight bytes as one little-endian word, whatever the machine's order.
+inline std::uint64_t load_little_endian(char const *p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+  word = __builtin_bswap64(word);
+#endif
+  return word;
+}
+
+// The value of eight decimal digits, the first in the lowest byte: pairs,
+// then quadruples, then the whole, each step one multiplication.
+inline std::uint64_t eight_digits_value(std::uint64_t word) {
+  word -= 0x3030303030303030;
+  word = word * 10 + (word >> 8);
+  constexpr std::uint64_t low_bytes = 0x000000FF000000FF;
+  return ((word & low_bytes) * (100 + (1000000ULL << 32)) +
+          ((word >> 16) & low_bytes) * (1 + (10000ULL << 32))) >>
+         32;
+}
+
+// Appends the run of digits at p to `digits` and returns its end. Past 19
+// digits the sum wraps, which the caller's digit count rules out.
+inline char const *read_digits(char const *p, char const *end, std::uint64_t &digits) {
+  static std::uint64_t const powers_of_ten[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+  constexpr std::uint64_t high_nibbles = 0xF0F0F0F0F0F0F0F0, zeros = 0x3030303030303030;
+  while (end - p >= 8) {
+    std::uint64_t word = load_little_endian(p);
+    // Non-zero in each byte that is not a digit: a digit's high nibble is 3,
+    // and stays 3 after adding 6. A carry out of a byte only reaches bytes
+    // after a non-digit, which are not looked at.
+    std::uint64_t not_digit =
+        ((word & high_nibbles) ^ zeros) | (((word + 0x0606060606060606) & high_nibbles) ^ zeros);
+    if (not_digit == 0) {
+      digits = digits * 100000000 + eight_digits_value(word);
+      p += 8;
+      continue;
+    }
+    int run = __builtin_ctzll(not_digit) / 8;
+    if (run > 0) {
+      // The run's digits moved to the top, behind leading '0's.
+      word = word << (64 - 8 * run) | zeros >> (8 * run);
+      digits = digits * powers_of_ten[run] + eight_digits_value(word);
+    }
+    return p + run;
+  }
+  for (; p < end && unsigned(*p - '0') < 10; ++p) digits = digits * 10 + unsigned(*p - '0');
+  return p;
+}
+
 // The fast path: plain decimal texts whose value is exact in a double.
 //
 // It reads only  [+-] (digits [. digits] | . digits) [(e|E) [+-] digits]
-// with at most 19 significant digits. The scan reads every such text whole,
-// so it is a number; and when the digits fit in 53 bits and the power of ten
-// is at most 22, both the digits and the power are exact doubles, so one
-// multiplication or division rounds correctly, as the scan does.
+// with at most 19 digits after the integer part's leading zeros. The scan
+// reads every such text whole, so it is a number; and when the digits fit in
+// 53 bits and the power of ten is at most 22, both the digits and the power
+// are exact doubles, so one multiplication or division rounds correctly, as
+// the scan does.
 //
 // Returns the end of the number that starts at `p`, or null when no such
 // number starts there or its value is not exact this way; the text is then
@@ -35,25 +87,23 @@ inline char const *scan_plain_decimal(char const *p, char const *end, double &va
                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   bool negative = p < end && *p == '-';
   if (p < end && (*p == '-' || *p == '+')) ++p;
+  char const *integer_part = p;
+  while (p < end && *p == '0') ++p;
+  char const *first_counted = p;
   std::uint64_t digits = 0;
-  int significant = 0; // digits from the first non-zero one on
-  char const *first_digit = p;
-  for (; p < end && unsigned(*p - '0') < 10; ++p) {
-    digits = digits * 10 + unsigned(*p - '0');
-    significant += digits != 0;
-  }
+  p = read_digits(p, end, digits);
+  bool any_digit = p != integer_part;
+  std::ptrdiff_t counted = p - first_counted;
   int exponent = 0; // value = digits * 10^exponent
-  bool any_digit = p != first_digit;
   if (p < end && *p == '.') {
-    char const *point = p++;
-    for (; p < end && unsigned(*p - '0') < 10; ++p) {
-      digits = digits * 10 + unsigned(*p - '0');
-      significant += digits != 0;
-    }
-    exponent = -static_cast<int>(p - point - 1);
-    any_digit = any_digit || exponent != 0;
+    char const *fraction = ++p;
+    p = read_digits(p, end, digits);
+    any_digit = any_digit || p != fraction;
+    counted += p - fraction;
+    if (p - fraction > 22) return nullptr;
+    exponent = -static_cast<int>(p - fraction);
   }
-  if (!any_digit || significant > 19) return nullptr;
+  if (!any_digit || counted > 19) return nullptr;
   if (p < end && (*p == 'e' || *p == 'E')) {
     ++p;
     bool negative_exponent = p < end && *p == '-';
