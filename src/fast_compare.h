@@ -149,32 +149,35 @@ inline void skip_equal_stretch(byte_reader &judge, byte_reader &team, byte_map c
   restore(aside, judge, team);
 }
 
-// The common pair under a tolerance: two plain decimal tokens, both ending
-// inside the buffered bytes, within tolerance. Such a pair the plain turn
-// accepts with the same values, so it is consumed here. Anything else is left
-// untouched for the plain turn to decide.
-inline bool accept_number_pair(comparison_settings const &s, byte_reader &judge,
-                               byte_reader &team) {
-  char const *j = judge.buf + judge.begin, *j_end = judge.buf + judge.end;
-  char const *t = team.buf + team.begin, *t_end = team.buf + team.end;
-  if (s.space_change_sensitive) {
-    // Whitespace runs must match byte for byte. A team run that goes on
-    // further fails the number scan below, which starts on its next byte.
-    for (; j < j_end && is_space(*j); ++j, ++t)
-      if (t == t_end || *t != *j) return false;
-  } else {
-    while (j < j_end && is_space(*j)) ++j;
-    while (t < t_end && is_space(*t)) ++t;
+// Under a tolerance, the common pair: two plain decimal tokens, both ending
+// inside the buffered bytes, within tolerance. The plain turn accepts such a
+// pair with the same values, so pairs are consumed here while they are of that
+// kind; the first that is not is left untouched for the plain turn to decide.
+inline void accept_number_pairs(comparison_settings const &s, byte_reader &judge,
+                                byte_reader &team) {
+  char const *const j_end = judge.buf + judge.end;
+  char const *const t_end = team.buf + team.end;
+  for (;;) {
+    char const *j = judge.buf + judge.begin;
+    char const *t = team.buf + team.begin;
+    if (s.space_change_sensitive) {
+      // Whitespace runs must match byte for byte. A team run that goes on
+      // further fails the number scan below, which starts on its next byte.
+      for (; j < j_end && is_space(*j); ++j, ++t)
+        if (t == t_end || *t != *j) return;
+    } else {
+      while (j < j_end && is_space(*j)) ++j;
+      while (t < t_end && is_space(*t)) ++t;
+    }
+    double judge_value, team_value;
+    char const *j_stop = scan_plain_decimal(j, j_end, judge_value);
+    if (j_stop == nullptr || j_stop == j_end || !is_space(*j_stop)) return;
+    char const *t_stop = scan_plain_decimal(t, t_end, team_value);
+    if (t_stop == nullptr || t_stop == t_end || !is_space(*t_stop)) return;
+    if (!within_tolerance(s, judge_value, team_value)) return;
+    judge.begin = static_cast<std::size_t>(j_stop - judge.buf);
+    team.begin = static_cast<std::size_t>(t_stop - team.buf);
   }
-  double judge_value, team_value;
-  char const *j_stop = scan_plain_decimal(j, j_end, judge_value);
-  if (j_stop == nullptr || j_stop == j_end || !is_space(*j_stop)) return false;
-  char const *t_stop = scan_plain_decimal(t, t_end, team_value);
-  if (t_stop == nullptr || t_stop == t_end || !is_space(*t_stop)) return false;
-  if (!within_tolerance(s, judge_value, team_value)) return false;
-  judge.begin = static_cast<std::size_t>(j_stop - judge.buf);
-  team.begin = static_cast<std::size_t>(t_stop - team.buf);
-  return true;
 }
 
 // Plain decimals without the scan; the scan for everything else.
@@ -197,6 +200,8 @@ inline bool is_regular_file(int fd) {
       compare_turn<fast_number>(s, judge, team);
     }
   }
-  for (;;)
-    if (!accept_number_pair(s, judge, team)) compare_turn<fast_number>(s, judge, team);
+  for (;;) {
+    accept_number_pairs(s, judge, team);
+    compare_turn<fast_number>(s, judge, team);
+  }
 }
