@@ -85,8 +85,9 @@ inline char const *scan_plain_decimal(char const *p, char const *end, double &va
   static double const powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  // Signs are random in real data: no branches on them.
   bool negative = p < end && *p == '-';
-  if (p < end && (*p == '-' || *p == '+')) ++p;
+  p += p < end && (*p == '-' || *p == '+');
   char const *integer_part = p;
   while (p < end && *p == '0') ++p;
   char const *first_counted = p;
@@ -121,7 +122,10 @@ inline char const *scan_plain_decimal(char const *p, char const *end, double &va
   double magnitude = static_cast<double>(digits);
   magnitude =
       exponent < 0 ? magnitude / powers_of_ten[-exponent] : magnitude * powers_of_ten[exponent];
-  value = negative ? -magnitude : magnitude;
+  std::uint64_t bits;
+  std::memcpy(&bits, &magnitude, sizeof bits);
+  bits ^= std::uint64_t{negative} << 63;
+  std::memcpy(&value, &bits, sizeof value);
   return p;
 }
 
