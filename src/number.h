@@ -132,7 +132,8 @@ inline char const *scan_plain_decimal(char const *p, char const *end, double &va
 // The fast path over a whole text: true only when the number is all of it.
 inline bool read_plain_decimal(char const *text, std::size_t size, double &value) {
   double v = 0;
-  if (scan_plain_decimal(text, text + size, v) != text + size) return false;
+  char const *stop = scan_plain_decimal(text, text + size, v);
+  if (stop == nullptr || stop != text + size) return false;
   value = v;
   return true;
 }

@@ -35,7 +35,7 @@ inline void write_message(char const *format, va_list args) {
   std::fputc('\n', judgemessage);
 }
 
-__attribute__((format(printf, 1, 2))) [[noreturn]] inline void wrong_answer(char const *format,
+[[noreturn]] __attribute__((format(printf, 1, 2))) inline void wrong_answer(char const *format,
                                                                             ...) {
   va_list args;
   va_start(args, format);
@@ -44,7 +44,7 @@ __attribute__((format(printf, 1, 2))) [[noreturn]] inline void wrong_answer(char
   end_run(wrong_answer_status);
 }
 
-__attribute__((format(printf, 1, 2))) [[noreturn]] inline void judge_error(char const *format,
+[[noreturn]] __attribute__((format(printf, 1, 2))) inline void judge_error(char const *format,
                                                                            ...) {
   if (judgemessage == nullptr) judgemessage = stderr;
   va_list args;

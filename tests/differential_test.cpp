@@ -274,6 +274,8 @@ TEST(NumberFastPath, DeclinesWhatItCannotRoundExactly) {
     double value;
     EXPECT_FALSE(read_plain_decimal(text, std::strlen(text), value)) << text;
   }
+  double value;
+  EXPECT_FALSE(read_plain_decimal(nullptr, 0, value)) << "an empty text with no storage";
 }
 
 } // namespace
