@@ -1,0 +1,38 @@
+# Writes OUTPUT: the source INPUT with each of its local headers ("name.h")
+# folded in at its first inclusion and dropped at later ones, so that the
+# program compiles from the one file. System headers (<...>) stay included.
+#   cmake -DINPUT=src/default_validator.cpp -DOUTPUT=single.cpp -P fold_includes.cmake
+cmake_minimum_required(VERSION 3.16)
+
+set_property(GLOBAL PROPERTY folded_headers "")
+
+function(fold path result_var)
+  get_filename_component(directory "${path}" DIRECTORY)
+  file(READ "${path}" text)
+  string(REPLACE "#pragma once\n" "" text "${text}")
+  set(result "")
+  while(TRUE)
+    string(REGEX MATCH "#include \"([A-Za-z0-9_]+\\.h)\"\n" directive "${text}")
+    if(directive STREQUAL "")
+      break()
+    endif()
+    set(header "${CMAKE_MATCH_1}")
+    string(FIND "${text}" "${directive}" at)
+    string(SUBSTRING "${text}" 0 ${at} before)
+    string(LENGTH "${directive}" length)
+    math(EXPR rest_at "${at} + ${length}")
+    string(SUBSTRING "${text}" ${rest_at} -1 text)
+    string(APPEND result "${before}")
+    get_property(folded GLOBAL PROPERTY folded_headers)
+    if(NOT header IN_LIST folded)
+      set_property(GLOBAL APPEND PROPERTY folded_headers "${header}")
+      fold("${directory}/${header}" inner)
+      string(APPEND result "// ---- ${header} ----\n${inner}// ---- end of ${header} ----\n")
+    endif()
+  endwhile()
+  string(APPEND result "${text}")
+  set(${result_var} "${result}" PARENT_SCOPE)
+endfunction()
+
+fold("${INPUT}" single)
+file(WRITE "${OUTPUT}" "// default_validator as one self-contained source file, made from src/.\n// Build: g++ -O2 -std=c++17 default_validator_single.cpp -o default_validator\n\n${single}")
