@@ -21,6 +21,68 @@ TEST_P(EndToEnd, GivesVerdictAndMessage) {
 INSTANTIATE_TEST_SUITE_P(Cases, EndToEnd, testing::ValuesIn(comparison_cases),
                          [](auto const &info) { return std::string(info.param.name); });
 
+std::string every_byte() {
+  std::string s;
+  for (int c = 0; c < 256; ++c) s += static_cast<char>(c);
+  return s;
+}
+
+std::string repeated(std::string const &s, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += s;
+  return out;
+}
+
+// Team outputs of every shape: all byte values, long lines, many empty lines.
+// Too big to run through one-byte reads in process, so only end to end.
+std::vector<comparison_case> team_output_shapes() {
+  std::string bytes = every_byte();
+  std::string changed = bytes;
+  changed[200] = static_cast<char>(201);
+  std::string one_line = repeated("12 ", 1000000) + "end";
+  std::string lines = repeated("12\n", 1000000) + "end";
+  std::string empty_lines = "1" + std::string(1000000, '\n') + "2";
+  return {
+      {"every_byte_value", bytes, bytes, {}, 42, "Correct output\n"},
+      {"every_byte_value_exact",
+       bytes,
+       bytes,
+       {"case_sensitive", "space_change_sensitive"},
+       42,
+       "Correct output\n"},
+      {"every_byte_value_one_changed",
+       bytes,
+       changed,
+       {},
+       43,
+       "String tokens mismatch\nJudge: \"" + bytes.substr(33) + "\"\nTeam: \"" +
+           changed.substr(33) + "\"\n\n"},
+      {"long_line_against_lines", one_line, lines, {}, 42, "Correct output\n"},
+      {"long_line_against_lines_exact",
+       one_line,
+       lines,
+       {"space_change_sensitive"},
+       43,
+       "Space change error: got 10 expected 32\n"},
+      {"million_empty_lines",
+       empty_lines,
+       empty_lines,
+       {"space_change_sensitive"},
+       42,
+       "Correct output\n"},
+      {"million_empty_lines_against_one", empty_lines, "1\n2", {}, 42, "Correct output\n"},
+      {"million_empty_lines_against_one_exact",
+       empty_lines,
+       "1\n2",
+       {"space_change_sensitive"},
+       43,
+       "Space change error: got 50 expected 10\n"},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, EndToEnd, testing::ValuesIn(team_output_shapes()),
+                         [](auto const &info) { return std::string(info.param.name); });
+
 std::string usage(std::string const &program) {
   return "Usage: " + program + " judge_in judge_ans feedback_file [options] < team_out\n";
 }
