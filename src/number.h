@@ -58,11 +58,10 @@ inline char const *read_digits(char const *p, char const *end, std::uint64_t &di
       continue;
     }
     int run = __builtin_ctzll(not_digit) / 8;
-    if (run > 0) {
-      // The run's digits moved to the top, behind leading '0's.
-      word = word << (64 - 8 * run) | zeros >> (8 * run);
-      digits = digits * powers_of_ten[run] + eight_digits_value(word);
-    }
+    if (run <= 2) break; // a short run costs less a byte at a time
+    // The run's digits moved to the top, behind leading '0's.
+    word = word << (64 - 8 * run) | zeros >> (8 * run);
+    digits = digits * powers_of_ten[run] + eight_digits_value(word);
     return p + run;
   }
   for (; p < end && unsigned(*p - '0') < 10; ++p) digits = digits * 10 + unsigned(*p - '0');
