@@ -27,11 +27,18 @@ struct random_bits {
 struct pair_writer {
   FILE *judge;
   FILE *team;
+  long judge_bytes = 0; // what has been written to the judge answer so far
   void both(std::string const &s) {
     std::fwrite(s.data(), 1, s.size(), judge);
     std::fwrite(s.data(), 1, s.size(), team);
+    judge_bytes += static_cast<long>(s.size());
   }
-  long size() { return std::ftell(judge); }
+  void each(std::string const &for_judge, std::string const &for_team) {
+    std::fwrite(for_judge.data(), 1, for_judge.size(), judge);
+    std::fwrite(for_team.data(), 1, for_team.size(), team);
+    judge_bytes += static_cast<long>(for_judge.size());
+  }
+  long size() const { return judge_bytes; }
 };
 
 std::string integer(random_bits &r) {
@@ -54,8 +61,7 @@ void words(pair_writer &out, long bytes, random_bits &r) {
     line += '\n';
     upper = line;
     for (char &c : upper) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
-    std::fputs(line.c_str(), out.judge);
-    std::fputs(upper.c_str(), out.team);
+    out.each(line, upper);
   }
 }
 
@@ -65,8 +71,10 @@ void floats(pair_writer &out, long bytes, random_bits &r) {
       double value = (static_cast<double>(r.below(2000000000000001)) - 1e15) / 1e9;
       double off = (static_cast<double>(r.below(2001)) - 1000) * 1e-12; // within 1e-9 relative
       char const *sep = i < 4 ? " " : "\n";
-      std::fprintf(out.judge, "%.9f%s", value, sep);
-      std::fprintf(out.team, "%.9f%s", value * (1 + off), sep);
+      char judge[64], team[64];
+      std::snprintf(judge, sizeof judge, "%.9f%s", value, sep);
+      std::snprintf(team, sizeof team, "%.9f%s", value * (1 + off), sep);
+      out.each(judge, team);
     }
   }
 }
@@ -91,8 +99,7 @@ void spaces(pair_writer &out, long bytes, random_bits &r) {
 }
 
 void mismatch(pair_writer &out, long bytes, random_bits &r) {
-  std::fputs("1\n", out.judge);
-  std::fputs("2\n", out.team);
+  out.each("1\n", "2\n");
   ints(out, bytes, r);
 }
 
