@@ -18,9 +18,6 @@ int main(int argc, char **argv) {
   openfile(judgeans, argv[2], argv[0]);
   comparison_settings settings = read_options(argc, argv);
 
-  byte_reader team_output;
-  team_output.fd = 0;
-  team_output.program = argv[0];
-  team_output.source = "standard input";
+  byte_reader team_output = standard_input(argv[0]);
   compare_fast(settings, judgeans, team_output);
 }

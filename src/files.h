@@ -1,8 +1,10 @@
-// Files: the feedback file and the two judge files, opened once at start-up.
+// Files: the feedback file, the two judge files and the team output, opened
+// once at start-up.
 #pragma once
 
 #include <cstdio>
 #include <fcntl.h>
+#include <unistd.h>
 
 #include "byte_reader.h"
 #include "verdict.h"
@@ -28,4 +30,13 @@ inline void openfile(byte_reader &r, char const *path, char const *program) {
   if (r.fd < 0) judge_error("%s: failed to open %s\n", program, path);
   r.program = program;
   r.source = path;
+}
+
+// The team output arrives on standard input.
+inline byte_reader standard_input(char const *program) {
+  byte_reader r;
+  r.fd = STDIN_FILENO;
+  r.program = program;
+  r.source = "standard input";
+  return r;
 }
