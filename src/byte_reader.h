@@ -123,14 +123,19 @@ inline int get_byte(byte_reader &r) {
   return c;
 }
 
+// Skips whitespace. Returns false when the input ends in it.
+inline bool skip_whitespace(byte_reader &r) {
+  for (;;) {
+    while (r.begin < r.end && is_space(static_cast<unsigned char>(r.buf[r.begin]))) ++r.begin;
+    if (r.begin < r.end) return true;
+    if (!refill(r)) return false;
+  }
+}
+
 // Skips whitespace and takes the token after it, leaving the whitespace byte
 // that ends it unread. Returns false at the end of input.
 inline bool read_token(byte_reader &r, token &t) {
-  for (;;) {
-    while (r.begin < r.end && is_space(static_cast<unsigned char>(r.buf[r.begin]))) ++r.begin;
-    if (r.begin < r.end) break;
-    if (!refill(r)) return false;
-  }
+  if (!skip_whitespace(r)) return false;
   std::size_t size = 0;
   for (;;) {
     char const *p = r.buf + r.begin + size;

@@ -116,8 +116,13 @@ inline void restore(set_aside_bytes &aside, byte_reader &judge, byte_reader &tea
 // or at the end of either input, where the plain turn takes over from the
 // last boundary. Stopping inside a run of whitespace is safe in
 // whitespace-exact mode too: the runs matched up to there.
+//
+// Where whitespace is free, a difference at a token boundary with whitespace
+// on one side (a carriage return before each newline, say) is only a
+// difference in whitespace: both runs are skipped, as reading the next tokens
+// would, and the stretch goes on.
 inline void skip_equal_stretch(byte_reader &judge, byte_reader &team, byte_map const &fold,
-                               bool fold_case, bool judge_rereadable) {
+                               bool fold_case, bool whitespace_free, bool judge_rereadable) {
   // Bytes after each `begin` known to be equal: the part of a token compared
   // so far, kept in case the token turns out to differ.
   std::size_t equal = 0;
@@ -143,8 +148,15 @@ inline void skip_equal_stretch(byte_reader &judge, byte_reader &team, byte_map c
     if (boundary > 0) aside.size = 0; // the token it belonged to ended equal
     judge.begin += boundary;
     team.begin += boundary;
-    if (equal < n) break;
-    equal -= boundary;
+    if (equal == n) {
+      equal -= boundary;
+      continue;
+    }
+    // Bytes set aside belong to a token in progress, so then it is not.
+    bool at_boundary = boundary == equal && aside.size == 0;
+    if (!whitespace_free || !at_boundary || !(is_space(j[equal]) || is_space(t[equal]))) break;
+    if (!skip_whitespace(judge) || !skip_whitespace(team)) break;
+    equal = 0;
   }
   restore(aside, judge, team);
 }
@@ -196,7 +208,8 @@ inline bool is_regular_file(int fd) {
     byte_map const fold = folding_for(s);
     bool const judge_rereadable = is_regular_file(judge.fd);
     for (;;) {
-      skip_equal_stretch(judge, team, fold, !s.case_sensitive, judge_rereadable);
+      skip_equal_stretch(judge, team, fold, !s.case_sensitive, !s.space_change_sensitive,
+                         judge_rereadable);
       compare_turn<fast_number>(s, judge, team);
     }
   }
