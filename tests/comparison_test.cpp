@@ -34,7 +34,7 @@ class InProcess : public testing::TestWithParam<comparison_case> {};
 TEST_P(InProcess, GivesVerdictAndMessage) {
   comparison_case const &c = GetParam();
   for (std::size_t buffer_size : {std::size_t{1}, byte_reader{}.read_size}) {
-    for (auto [name, compare] : {std::pair{"plain", compare_plain}, {"fast", compare_fast}}) {
+    for (auto [name, compare] : {std::pair{"plain", &compare_plain}, {"fast", &compare_fast}}) {
       SCOPED_TRACE(std::string(name) + ", reads of " + std::to_string(buffer_size) + " bytes");
       run_outcome outcome = run_case(compare, c, buffer_size);
       EXPECT_EQ(outcome.status, c.status);
