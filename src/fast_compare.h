@@ -40,12 +40,6 @@ inline byte_map folding_for(comparison_settings const &s) {
   return fold;
 }
 
-inline std::uint64_t load_word(unsigned char const *p) {
-  std::uint64_t word;
-  std::memcpy(&word, p, sizeof word);
-  return word;
-}
-
 // Lowers the ASCII capitals in each byte of a word at once. Each byte's
 // arithmetic stays below 0x100, so no carry crosses into its neighbour.
 inline std::uint64_t lower_case_word(std::uint64_t word) {
@@ -64,7 +58,7 @@ inline std::size_t equal_prefix(unsigned char const *a, unsigned char const *b, 
   for (;;) {
     // Whole words first: equal as they are, or once their capitals are lowered.
     for (; i + 8 <= n; i += 8) {
-      std::uint64_t x = load_word(a + i), y = load_word(b + i);
+      std::uint64_t x = load_little_endian(a + i), y = load_little_endian(b + i);
       if (x != y && (!fold_case || lower_case_word(x) != lower_case_word(y))) break;
     }
     // Then one byte through the map, which also equates whitespace bytes.
@@ -84,7 +78,7 @@ inline bool has_byte_below_33(std::uint64_t word) {
 inline std::size_t after_last_space(unsigned char const *p, std::size_t from, std::size_t to) {
   std::size_t i = to;
   while (i > from) {
-    while (i >= from + 8 && !has_byte_below_33(load_word(p + i - 8))) i -= 8;
+    while (i >= from + 8 && !has_byte_below_33(load_little_endian(p + i - 8))) i -= 8;
     if (i == from) break;
     if (is_space(p[i - 1])) return i;
     --i;

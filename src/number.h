@@ -20,7 +20,7 @@ inline bool isfloat(char const *text, double &value) {
 }
 
 // Eight bytes as one little-endian word, whatever the machine's order.
-inline std::uint64_t load_little_endian(char const *p) {
+inline std::uint64_t load_little_endian(void const *p) {
   std::uint64_t word;
   std::memcpy(&word, p, sizeof word);
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
@@ -94,16 +94,16 @@ inline char const *scan_plain_decimal(char const *p, char const *end, double &va
   p = read_digits(p, end, digits);
   bool any_digit = p != integer_part;
   std::ptrdiff_t counted = p - first_counted;
-  int exponent = 0; // value = digits * 10^exponent
+  std::ptrdiff_t fraction_digits = 0;
   if (p < end && *p == '.') {
     char const *fraction = ++p;
     p = read_digits(p, end, digits);
-    any_digit = any_digit || p != fraction;
-    counted += p - fraction;
-    if (p - fraction > 22) return nullptr;
-    exponent = -static_cast<int>(p - fraction);
+    fraction_digits = p - fraction;
+    any_digit = any_digit || fraction_digits > 0;
+    counted += fraction_digits;
   }
   if (!any_digit || counted > 19) return nullptr;
+  int exponent = -static_cast<int>(fraction_digits); // value = digits * 10^exponent
   if (p < end && (*p == 'e' || *p == 'E')) {
     ++p;
     bool negative_exponent = p < end && *p == '-';

@@ -60,10 +60,7 @@ TEST(ReadToken, KeepsAFreeByteAfterTheToken) {
 }
 
 TEST(ByteReader, ReadErrorIsAJudgeErrorNotTheEnd) {
-  byte_reader r;
-  r.fd = open("/", O_RDONLY | O_DIRECTORY);
-  r.program = "validator";
-  r.source = "judge.ans";
+  byte_reader r = reader_on(open("/", O_RDONLY | O_DIRECTORY), 64, "judge.ans");
   run_outcome outcome = capture_run([&] {
     token t;
     read_token(r, t);

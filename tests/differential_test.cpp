@@ -151,12 +151,7 @@ byte_reader pipe_reader(std::string const &bytes, std::size_t read_size) {
   if (write(ends[1], bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
     throw std::runtime_error("input larger than a pipe holds");
   close(ends[1]);
-  byte_reader r;
-  r.fd = ends[0];
-  r.program = "validator";
-  r.source = "judge.ans";
-  r.read_size = read_size;
-  return r;
+  return reader_on(ends[0], read_size, "judge.ans");
 }
 
 template <class Compare>
@@ -239,14 +234,14 @@ TEST(FastEngine, WordHelpersMatchBytes) {
       unsigned char bytes[8];
       for (auto &b : bytes) b = static_cast<unsigned char>(pick(r, 256));
       bytes[position] = static_cast<unsigned char>(c);
-      std::uint64_t lowered = lower_case_word(load_word(bytes));
+      std::uint64_t lowered = lower_case_word(load_little_endian(bytes));
       bool any_below_33 = false;
       for (int i = 0; i < 8; ++i) {
         unsigned char expected = bytes[i] >= 'A' && bytes[i] <= 'Z' ? fold[bytes[i]] : bytes[i];
-        EXPECT_EQ(reinterpret_cast<unsigned char const *>(&lowered)[i], expected) << c;
+        EXPECT_EQ(static_cast<unsigned char>(lowered >> (8 * i)), expected) << c;
         any_below_33 = any_below_33 || bytes[i] < 33;
       }
-      EXPECT_EQ(has_byte_below_33(load_word(bytes)), any_below_33) << c;
+      EXPECT_EQ(has_byte_below_33(load_little_endian(bytes)), any_below_33) << c;
     }
   }
 }

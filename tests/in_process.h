@@ -63,14 +63,18 @@ inline int memory_file(std::string const &bytes) {
   return fd;
 }
 
-inline byte_reader reader_over(std::string const &bytes, std::size_t buffer_size,
-                               char const *source) {
+inline byte_reader reader_on(int fd, std::size_t read_size, char const *source) {
   byte_reader r;
-  r.fd = memory_file(bytes);
+  r.fd = fd;
   r.program = "validator";
   r.source = source;
-  r.read_size = buffer_size;
+  r.read_size = read_size;
   return r;
+}
+
+inline byte_reader reader_over(std::string const &bytes, std::size_t read_size,
+                               char const *source) {
+  return reader_on(memory_file(bytes), read_size, source);
 }
 
 inline void release(byte_reader &r) {
