@@ -1,7 +1,8 @@
 // Writes one benchmark workload: judge.ans and team.out in a directory. The
 // same workload name and size always give the same bytes.
 //
-//   generate <ints|words|floats|longtok|spaces|mismatch> <dir> [megabytes]
+//   generate <workload> <dir> [megabytes]
+#include <charconv>
 #include <cinttypes>
 #include <cmath>
 #include <cstdint>
@@ -79,6 +80,68 @@ void floats(pair_writer &out, long bytes, random_bits &r) {
   }
 }
 
+// Writes five values a line, each printed for the judge and for the team
+// with the two formats.
+template <class Value>
+void number_lines(pair_writer &out, long bytes, random_bits &r, char const *judge_format,
+                  char const *team_format, Value value) {
+  while (out.size() < bytes) {
+    for (int i = 0; i < 5; ++i) {
+      double v = value(r);
+      char const *sep = i < 4 ? " " : "\n";
+      char judge[64], team[64];
+      std::snprintf(judge, sizeof judge, judge_format, v, sep);
+      std::snprintf(team, sizeof team, team_format, v, sep);
+      out.each(judge, team);
+    }
+  }
+}
+
+// Six decimals for the judge, twenty for the team: the team's text runs on
+// into the binary value's exact expansion.
+void digits20(pair_writer &out, long bytes, random_bits &r) {
+  number_lines(out, bytes, r, "%.6f%s", "%.20f%s", [](random_bits &r) {
+    return (static_cast<double>(r.below(2000000000001)) - 1e12) / 1e6;
+  });
+}
+
+void scientific(pair_writer &out, long bytes, random_bits &r) {
+  number_lines(out, bytes, r, "%.9e%s", "%.12e%s", [](random_bits &r) {
+    double mantissa = (static_cast<double>(r.below(2000000000001)) - 1e12) / 1e11;
+    return mantissa * std::pow(10.0, static_cast<double>(r.below(81)) - 40);
+  });
+}
+
+// The judge prints the shortest text that reads back to the same double, the
+// team all 17 significant digits.
+void roundtrip(pair_writer &out, long bytes, random_bits &r) {
+  while (out.size() < bytes) {
+    for (int i = 0; i < 5; ++i) {
+      double v = (static_cast<double>(r.next() >> 11) / 9007199254740992.0 - 0.5) *
+                 std::pow(10.0, static_cast<double>(r.below(13)) - 6);
+      char judge[64], team[64];
+      *std::to_chars(judge, judge + sizeof judge - 1, v).ptr = '\0';
+      std::snprintf(team, sizeof team, "%.17g", v);
+      char const *sep = i < 4 ? " " : "\n";
+      out.each(std::string(judge) + sep, std::string(team) + sep);
+    }
+  }
+}
+
+// Integer parts of 26 digits: three decimals for the judge, one for the team.
+void wide(pair_writer &out, long bytes, random_bits &r) {
+  while (out.size() < bytes) {
+    for (int i = 0; i < 5; ++i) {
+      std::string integer_part = std::to_string(1 + r.below(9));
+      while (integer_part.size() < 26) integer_part += static_cast<char>('0' + r.below(10));
+      std::string decimals = std::to_string(100 + r.below(900));
+      char const *sep = i < 4 ? " " : "\n";
+      out.each(integer_part + "." + decimals + sep,
+               integer_part + "." + decimals.substr(0, 1) + sep);
+    }
+  }
+}
+
 void longtok(pair_writer &out, long bytes, random_bits &r) {
   std::string token(10000000, ' ');
   while (out.size() < bytes) {
@@ -107,7 +170,9 @@ void mismatch(pair_writer &out, long bytes, random_bits &r) {
 
 int main(int argc, char **argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s <ints|words|floats|longtok|spaces|mismatch> <dir> [MB]\n",
+    std::fprintf(stderr,
+                 "usage: %s <ints|words|floats|digits20|scientific|roundtrip|wide|longtok|spaces|"
+                 "mismatch> <dir> [MB]\n",
                  argv[0]);
     return 2;
   }
@@ -128,6 +193,14 @@ int main(int argc, char **argv) {
     words(out, bytes, r);
   else if (name == "floats")
     floats(out, bytes, r);
+  else if (name == "digits20")
+    digits20(out, bytes, r);
+  else if (name == "scientific")
+    scientific(out, bytes, r);
+  else if (name == "roundtrip")
+    roundtrip(out, bytes, r);
+  else if (name == "wide")
+    wide(out, bytes, r);
   else if (name == "longtok")
     longtok(out, bytes, r);
   else if (name == "spaces")

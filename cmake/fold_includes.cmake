@@ -1,7 +1,10 @@
 # Writes OUTPUT: the source INPUT with each of its local headers ("name.h")
-# folded in at its first inclusion and dropped at later ones, so that the
-# program compiles from the one file. System headers (<...>) stay included.
-#   cmake -DINPUT=src/default_validator.cpp -DOUTPUT=single.cpp -P fold_includes.cmake
+# folded in at its first inclusion and dropped at later ones, and fast_float
+# (FAST_FLOAT: its one-file edition, which carries its license notice) in
+# place of <fast_float/fast_float.h>, so that the program compiles from the
+# one file. Other system headers (<...>) stay included.
+#   cmake -DINPUT=src/default_validator.cpp -DOUTPUT=single.cpp
+#         -DFAST_FLOAT=/usr/include/fast_float/fast_float_all.h -P fold_includes.cmake
 cmake_minimum_required(VERSION 3.16)
 
 set_property(GLOBAL PROPERTY folded_headers "")
@@ -35,4 +38,8 @@ function(fold path result_var)
 endfunction()
 
 fold("${INPUT}" single)
+file(READ "${FAST_FLOAT}" fast_float)
+string(REPLACE "#include <fast_float/fast_float.h>\n"
+       "// ---- fast_float, under its own license (below) ----\n${fast_float}// ---- end of fast_float ----\n"
+       single "${single}")
 file(WRITE "${OUTPUT}" "// default_validator as one self-contained source file, made from src/.\n// Build: g++ -O2 -std=c++17 default_validator_single.cpp -o default_validator\n\n${single}")

@@ -1,6 +1,7 @@
-// Fuzz target: the number fast path against the C library's scan. Whenever the
-// fast path reads a text, the scan must read it too, to the same bits; and the
-// fast path must never read outside the bytes it is given.
+// Fuzz target: the number reader against the C library's scan. On any text
+// the reader must decide as the scan does, to the same bits; a token fed in
+// pieces must read as the whole token; and the reader must never read outside
+// the bytes it is given.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -8,15 +9,33 @@
 #include <vector>
 
 #include "number.h"
+#include "scan_reference.h"
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size) {
   // An exact-size copy, so that the address sanitizer sees any read past it.
   std::vector<char> bytes(data, data + size);
-  double fast = 0;
-  if (!read_plain_decimal(bytes.data(), bytes.size(), fast)) return 0;
   std::string text(bytes.begin(), bytes.end());
-  double scanned = 0;
-  if (!isfloat(text.c_str(), scanned) || std::memcmp(&fast, &scanned, sizeof fast) != 0)
-    std::abort();
+  number_reading scanned{false, 0}, ours{false, 0};
+  scanned.is_number = scanned_isfloat(text.c_str(), scanned.value);
+  ours.is_number = isfloat(text.c_str(), ours.value);
+  if (!(ours == scanned)) std::abort();
+
+  // As a token: up to the first whitespace byte, in pieces of 1, 2, 3, ...
+  std::size_t token_size = 0;
+  while (token_size < size && !is_space(static_cast<unsigned char>(bytes[token_size])))
+    ++token_size;
+  number_reading whole{false, 0}, pieces{false, 0};
+  whole.is_number = read_number(bytes.data(), token_size, whole.value);
+  number_scanner s;
+  for (std::size_t at = 0, piece = 1; at < token_size; at += piece, ++piece) {
+    char const *stop =
+        scan_number(s, bytes.data() + at, bytes.data() + std::min(token_size, at + piece));
+    if (stop != bytes.data() + std::min(token_size, at + piece)) std::abort();
+  }
+  pieces.is_number = number_value(s, pieces.value);
+  std::string token(bytes.data(), token_size);
+  number_reading expected{false, 0};
+  expected.is_number = scanned_isfloat(token.c_str(), expected.value);
+  if (!(whole == expected) || !(pieces == expected)) std::abort();
   return 0;
 }

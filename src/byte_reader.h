@@ -13,6 +13,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "text.h"
 #include "verdict.h"
 
 struct byte_reader {
@@ -40,11 +41,6 @@ struct byte_reader {
   // Tests make it 1 so that every token crosses a refill.
   std::size_t read_size = 64 * 1024;
 };
-
-// Whitespace of the C locale: space, and tab to carriage return.
-inline bool is_space(unsigned char c) {
-  return c == ' ' || (c >= '\t' && c <= '\r');
-}
 
 // A token is a view into its reader's buffer, valid until the next read from
 // that reader.

@@ -1,8 +1,8 @@
 // Comparison: the token-by-token walk over the judge answer and the team output.
 //
 // This is the plain path, the definition of every verdict: it reads one token
-// from each side at a time and hands them to the C library as zero-terminated
-// texts, so bytes after a zero byte inside a token take no part.
+// from each side at a time and compares them as zero-terminated texts, so
+// bytes after a zero byte inside a token take no part.
 #pragma once
 
 #include <cmath>
@@ -70,22 +70,14 @@ inline bool within_tolerance(comparison_settings const &s, double judge, double 
          std::fabs(judge) * s.float_relative_tolerance >= difference;
 }
 
-// How a comparison reads a token as a number: true with its value, or false
-// when the token is not a number.
-using number_reader = bool (*)(token, double &);
-
-// The definition: the C library's scan, on the token zero-terminated in place.
-inline bool scanned_number(token t, double &value) {
-  char saved;
-  bool is_number = isfloat(terminate(t, saved), value);
-  restore_byte_after(t, saved);
-  return is_number;
+// A token as a number: true with its value, or false when it is none.
+inline bool token_number(token t, double &value) {
+  return read_number(t.text, t.size, value);
 }
 
-template <number_reader read_number>
-void compare_numbers(comparison_settings const &s, double judge, token team_token) {
+inline void compare_numbers(comparison_settings const &s, double judge, token team_token) {
   double team;
-  if (!read_number(team_token, team))
+  if (!token_number(team_token, team))
     wrong_answer("Expected float, got: %s", terminated(team_token));
   if (!within_tolerance(s, judge, team))
     wrong_answer("Too large difference.\n Judge: %lf\n Team: %lf\n Difference: %lf\n (abs tol %lf "
@@ -116,21 +108,20 @@ inline void compare_texts(comparison_settings const &s, token judge, token team)
 
 // One turn of the walk: returns when the pair is accepted, ends the run
 // otherwise. The judge token alone decides whether a pair is numeric.
-template <number_reader read_number>
-void compare_turn(comparison_settings const &s, byte_reader &judge, byte_reader &team) {
+inline void compare_turn(comparison_settings const &s, byte_reader &judge, byte_reader &team) {
   if (s.space_change_sensitive) compare_whitespace(judge, team);
   token j, t;
   if (!read_token(judge, j)) compare_end(team);
   if (!read_token(team, t))
     wrong_answer("User EOF while judge had more output\n(Next judge token: %s)", terminated(j));
   double judge_value;
-  if (s.use_floats && read_number(j, judge_value))
-    compare_numbers<read_number>(s, judge_value, t);
+  if (s.use_floats && token_number(j, judge_value))
+    compare_numbers(s, judge_value, t);
   else
     compare_texts(s, j, t);
 }
 
 [[noreturn]] inline void compare_plain(comparison_settings const &s, byte_reader &judge,
                                        byte_reader &team) {
-  for (;;) compare_turn<scanned_number>(s, judge, team);
+  for (;;) compare_turn(s, judge, team);
 }

@@ -6,8 +6,8 @@
 //   hold equal tokens with matching whitespace, which the plain walk accepts.
 //   That holds unless numbers are compared by value: there equal texts can be
 //   rejected (NaN, infinities, an infinite relative tolerance against 0).
-// - Plain decimal numbers are read without the C library's scan, and a pair
-//   of them within tolerance is accepted straight from the buffers.
+// - Under a tolerance, a pair of number tokens within it is accepted straight
+//   from the buffers.
 // Everything else, and every difference, goes through the plain turn.
 #pragma once
 
@@ -155,8 +155,8 @@ inline void skip_equal_stretch(byte_reader &judge, byte_reader &team, byte_map c
   restore(aside, judge, team);
 }
 
-// Under a tolerance, the common pair: two plain decimal tokens, both ending
-// inside the buffered bytes, within tolerance. The plain turn accepts such a
+// Under a tolerance, the common pair: two number tokens, both ending inside
+// the buffered bytes, within tolerance. The plain turn accepts such a
 // pair with the same values, so pairs are consumed here while they are of that
 // kind; the first that is not is left untouched for the plain turn to decide.
 inline void accept_number_pairs(comparison_settings const &s, byte_reader &judge,
@@ -175,20 +175,17 @@ inline void accept_number_pairs(comparison_settings const &s, byte_reader &judge
       while (j < j_end && is_space(*j)) ++j;
       while (t < t_end && is_space(*t)) ++t;
     }
+    // Each token must end inside the buffered bytes, or it may go on.
+    bool judge_number, team_number;
     double judge_value, team_value;
-    char const *j_stop = scan_plain_decimal(j, j_end, judge_value);
-    if (j_stop == nullptr || j_stop == j_end || !is_space(*j_stop)) return;
-    char const *t_stop = scan_plain_decimal(t, t_end, team_value);
-    if (t_stop == nullptr || t_stop == t_end || !is_space(*t_stop)) return;
+    char const *j_stop = read_token_number(j, j_end, judge_number, judge_value);
+    if (j_stop == j_end || !judge_number) return;
+    char const *t_stop = read_token_number(t, t_end, team_number, team_value);
+    if (t_stop == t_end || !team_number) return;
     if (!within_tolerance(s, judge_value, team_value)) return;
     judge.begin = static_cast<std::size_t>(j_stop - judge.buf);
     team.begin = static_cast<std::size_t>(t_stop - team.buf);
   }
-}
-
-// Plain decimals without the scan; the scan for everything else.
-inline bool fast_number(token t, double &value) {
-  return read_plain_decimal(t.text, t.size, value) || scanned_number(t, value);
 }
 
 inline bool is_regular_file(int fd) {
@@ -204,11 +201,11 @@ inline bool is_regular_file(int fd) {
     for (;;) {
       skip_equal_stretch(judge, team, fold, !s.case_sensitive, !s.space_change_sensitive,
                          judge_rereadable);
-      compare_turn<fast_number>(s, judge, team);
+      compare_turn(s, judge, team);
     }
   }
   for (;;) {
     accept_number_pairs(s, judge, team);
-    compare_turn<fast_number>(s, judge, team);
+    compare_turn(s, judge, team);
   }
 }

@@ -1,32 +1,123 @@
 // Number reader: which texts are numbers, and their values.
 //
-// The C library's formatted scan is the definition, quirks included: "1e"
-// reads as 1, "nan(x)" is not a whole number, "0x1p3" is 8. A text is a
-// number when the floating-point conversion succeeds and nothing but
-// whitespace follows it.
+// A text is a number exactly when the C library's formatted scan with the
+// pattern "%lf%10s" reports one conversion: a floating-point number that the
+// scan accepts, followed by nothing but whitespace. The reader follows that
+// scan byte for byte, quirks included, so that verdicts do not depend on the
+// platform's C library:
+// - the scan takes bytes greedily and converts what it took, so a dangling
+//   exponent marker still reads: "1e" and "1e+" are 1, "0x1p" is 1;
+// - it takes "0x" only with something after it: "0x" is no number, "0x." is 0;
+// - a word must be whole: "inf", "infinity" and "nan" in any letter case,
+//   while "infinit" fails; "nan(1)" leaves "(1)" behind, so it is no number.
+//
+// The reader is resumable: a token can be fed in pieces, so that a team
+// token of any length is read in bounded memory. Decimal values are rounded
+// by fast_float, correctly, as the C library rounds them; hexadecimal values
+// are rounded here.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
+#include <fast_float/fast_float.h>
+#include <limits>
 
-inline bool isfloat(char const *text, double &value) {
-  double scanned;
-  char rest[11];
-  if (std::sscanf(text, "%lf%10s", &scanned, rest) != 1) return false;
-  value = scanned;
-  return true;
+#include "text.h"
+
+// Where the scan is in a number text. Each step names what has been taken.
+enum class number_step : std::uint8_t {
+  start,           // nothing
+  after_sign,      // a sign
+  in_word,         // part of "nan" or "infinity"
+  after_zero,      // a leading 0, which may begin "0x"
+  mantissa,        // digits and at most one point
+  exponent_marker, // the mantissa and 'e' (or 'p' after "0x")
+  exponent,        // the marker, a sign or digits: only digits may follow
+  number_ended,    // a whole number: nothing but the token's end may follow
+  rejected,        // not a number, whatever follows
+};
+
+// Significant decimal digits kept. A double's value is decided by at most
+// 768 of them; past those, only whether any later digit is non-zero matters.
+constexpr std::size_t kept_decimal_digits = 800;
+
+struct number_scanner {
+  number_step step = number_step::start;
+  bool negative = false;
+  bool hexadecimal = false;
+  bool got_digit = false; // a mantissa digit, leading zeros included
+  bool got_point = false;
+  // Set at a zero byte: the text ends there, and the token's later bytes
+  // take no part.
+  bool text_ended = false;
+  // The word being matched ("nan" or "infinity") and how much of it is taken.
+  char const *word = nullptr;
+  std::uint8_t word_taken = 0;
+
+  // The mantissa's value is (the kept digits) * base^scale, plus a little
+  // more when `sticky`: a non-zero digit came after the kept ones. Leading
+  // zeros are not kept; the base is 10 or, after "0x", 2 with 4 bits a digit.
+  bool significant = false;
+  bool sticky = false;
+  std::int64_t scale = 0;
+  // Decimal: the kept digits as text, with room for the sticky digit and the
+  // exponent that the value stage appends.
+  std::size_t kept = 0;
+  char digits[kept_decimal_digits + 32];
+  // Hexadecimal: up to 16 kept digits.
+  std::uint64_t hex_mantissa = 0;
+  int hex_kept = 0;
+
+  // The written exponent, saturated far beyond any that could matter.
+  bool negative_exponent = false;
+  std::int64_t written_exponent = 0;
+};
+
+inline bool is_decimal_digit(unsigned char c) {
+  return static_cast<unsigned>(c - '0') < 10;
 }
 
-// Eight bytes as one little-endian word, whatever the machine's order.
-inline std::uint64_t load_little_endian(void const *p) {
-  std::uint64_t word;
-  std::memcpy(&word, p, sizeof word);
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-  word = __builtin_bswap64(word);
+// The value of a hexadecimal digit, or -1.
+inline int hex_digit_value(unsigned char c) {
+  if (is_decimal_digit(c)) return c - '0';
+  unsigned char lower = c | 0x20;
+  if (lower >= 'a' && lower <= 'f') return lower - 'a' + 10;
+  return -1;
+}
+
+inline int count_trailing_zeros(std::uint64_t word) { // word != 0
+#if defined(__GNUC__)
+  return __builtin_ctzll(word);
+#else
+  int n = 0;
+  for (; (word & 1) == 0; word >>= 1) ++n;
+  return n;
 #endif
-  return word;
+}
+
+// How many of the word's bytes, from the first, are decimal digits.
+inline int leading_digit_bytes(std::uint64_t word) {
+  constexpr std::uint64_t high_nibbles = 0xF0F0F0F0F0F0F0F0, zeros = 0x3030303030303030;
+  // Non-zero in each byte that is not a digit: a digit's high nibble is 3,
+  // and stays 3 after adding 6. A carry out of a byte only reaches bytes
+  // after a non-digit, which are not looked at.
+  std::uint64_t not_digit =
+      ((word & high_nibbles) ^ zeros) | (((word + 0x0606060606060606) & high_nibbles) ^ zeros);
+  return not_digit == 0 ? 8 : count_trailing_zeros(not_digit) / 8;
+}
+
+// The end of the run of decimal digits that starts at p.
+inline char const *decimal_run_end(char const *p, char const *end) {
+  while (end - p >= 8) {
+    int run = leading_digit_bytes(load_little_endian(p));
+    p += run;
+    if (run < 8) return p;
+  }
+  while (p < end && is_decimal_digit(static_cast<unsigned char>(*p))) ++p;
+  return p;
 }
 
 // The value of eight decimal digits, the first in the lowest byte: pairs,
@@ -40,99 +131,386 @@ inline std::uint64_t eight_digits_value(std::uint64_t word) {
          32;
 }
 
-// Appends the run of digits at p to `digits` and returns its end. Past 19
-// digits the sum wraps, which the caller's digit count rules out.
-inline char const *read_digits(char const *p, char const *end, std::uint64_t &digits) {
+// Appends the n digits at p (n <= 19 in all) to w. `end` bounds the bytes
+// that may be loaded.
+inline std::uint64_t append_digits(std::uint64_t w, char const *p, std::size_t n, char const *end) {
   static std::uint64_t const powers_of_ten[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
-  constexpr std::uint64_t high_nibbles = 0xF0F0F0F0F0F0F0F0, zeros = 0x3030303030303030;
-  while (end - p >= 8) {
-    std::uint64_t word = load_little_endian(p);
-    // Non-zero in each byte that is not a digit: a digit's high nibble is 3,
-    // and stays 3 after adding 6. A carry out of a byte only reaches bytes
-    // after a non-digit, which are not looked at.
-    std::uint64_t not_digit =
-        ((word & high_nibbles) ^ zeros) | (((word + 0x0606060606060606) & high_nibbles) ^ zeros);
-    if (not_digit == 0) {
-      digits = digits * 100000000 + eight_digits_value(word);
-      p += 8;
-      continue;
-    }
-    int run = __builtin_ctzll(not_digit) / 8;
-    if (run <= 2) break; // a short run costs less a byte at a time
-    // The run's digits moved to the top, behind leading '0's.
-    word = word << (64 - 8 * run) | zeros >> (8 * run);
-    digits = digits * powers_of_ten[run] + eight_digits_value(word);
-    return p + run;
+  constexpr std::uint64_t zeros = 0x3030303030303030;
+  for (; n >= 8; n -= 8, p += 8) w = w * 100000000 + eight_digits_value(load_little_endian(p));
+  if (n == 0) return w;
+  if (end - p >= 8) {
+    // The digits moved to the top of the word, behind leading '0's.
+    std::uint64_t word = load_little_endian(p) << (64 - 8 * n) | zeros >> (8 * n);
+    return w * powers_of_ten[n] + eight_digits_value(word);
   }
-  for (; p < end && unsigned(*p - '0') < 10; ++p) digits = digits * 10 + unsigned(*p - '0');
+  for (; n > 0; --n, ++p) w = w * 10 + static_cast<unsigned>(*p - '0');
+  return w;
+}
+
+inline bool has_non_zero_digit(char const *p, char const *end) {
+  for (; p < end; ++p)
+    if (*p != '0') return true;
+  return false;
+}
+
+// Takes a run of decimal mantissa digits.
+inline void take_decimal_digits(number_scanner &s, char const *p, char const *end) {
+  s.got_digit = true;
+  if (!s.significant) {
+    char const *first = p;
+    while (p < end && *p == '0') ++p;
+    if (s.got_point) s.scale -= p - first;
+    if (p == end) return;
+    s.significant = true;
+  }
+  std::size_t n = static_cast<std::size_t>(end - p);
+  std::size_t taken = std::min(n, kept_decimal_digits - s.kept);
+  std::memcpy(s.digits + s.kept, p, taken);
+  s.kept += taken;
+  if (s.got_point) s.scale -= static_cast<std::int64_t>(taken);
+  if (taken == n) return;
+  // Integer digits past the kept ones still count for the magnitude.
+  if (!s.got_point) s.scale += static_cast<std::int64_t>(n - taken);
+  for (char const *q = p + taken; q < end && !s.sticky; ++q) s.sticky = *q != '0';
+}
+
+inline void take_hex_digit(number_scanner &s, int value) {
+  s.got_digit = true;
+  if (!s.significant && value == 0) {
+    if (s.got_point) s.scale -= 4;
+    return;
+  }
+  s.significant = true;
+  if (s.hex_kept < 16) {
+    s.hex_mantissa = s.hex_mantissa << 4 | static_cast<unsigned>(value);
+    ++s.hex_kept;
+    if (s.got_point) s.scale -= 4;
+  } else {
+    if (!s.got_point) s.scale += 4;
+    s.sticky = s.sticky || value != 0;
+  }
+}
+
+// The scan has taken everything it will of the number: did it convert?
+// A sign alone, "0x" alone or a decimal without a digit does not.
+inline number_step conversion_end(number_scanner const &s) {
+  bool converted = s.hexadecimal ? s.got_digit || s.got_point : s.got_digit;
+  return converted ? number_step::number_ended : number_step::rejected;
+}
+
+// Where the scan stands once the text ends.
+inline bool ends_as_number(number_scanner const &s) {
+  switch (s.step) {
+  case number_step::in_word:
+    // "inf" is whole, and so are "nan" and "infinity".
+    return s.word_taken == std::strlen(s.word) || (s.word[0] == 'i' && s.word_taken == 3);
+  case number_step::after_zero:
+  case number_step::exponent_marker:
+  case number_step::exponent:
+  case number_step::number_ended:
+    return true;
+  case number_step::mantissa:
+    return conversion_end(s) == number_step::number_ended;
+  default:
+    return false;
+  }
+}
+
+// Scans bytes of one token from p, up to the first whitespace byte (the
+// token's end) or to `end`, and returns where it stopped. The scanner keeps
+// its place, so the token may be fed in pieces.
+inline char const *scan_number(number_scanner &s, char const *p, char const *end) {
+  while (p < end) {
+    unsigned char c = static_cast<unsigned char>(*p);
+    if (is_space(c)) return p;
+    if (c == '\0' && !s.text_ended) {
+      s.step = ends_as_number(s) ? number_step::number_ended : number_step::rejected;
+      s.text_ended = true;
+    }
+    switch (s.text_ended ? number_step::rejected : s.step) {
+    case number_step::start:
+      s.step = number_step::after_sign;
+      if (c == '-' || c == '+') {
+        s.negative = c == '-';
+        ++p;
+      }
+      break;
+    case number_step::after_sign:
+      if ((c | 0x20) == 'n' || (c | 0x20) == 'i') {
+        s.word = (c | 0x20) == 'n' ? "nan" : "infinity";
+        s.word_taken = 1;
+        s.step = number_step::in_word;
+        ++p;
+      } else if (c == '0') {
+        s.step = number_step::after_zero;
+        ++p;
+      } else {
+        s.step = number_step::mantissa;
+      }
+      break;
+    case number_step::in_word:
+      if (s.word[s.word_taken] != '\0' && (c | 0x20) == s.word[s.word_taken]) {
+        ++s.word_taken;
+        ++p;
+      } else {
+        s.step = ends_as_number(s) ? number_step::number_ended : number_step::rejected;
+      }
+      break;
+    case number_step::after_zero:
+      s.step = number_step::mantissa;
+      if ((c | 0x20) == 'x') {
+        s.hexadecimal = true;
+        ++p;
+      } else {
+        s.got_digit = true;
+      }
+      break;
+    case number_step::mantissa:
+      if (!s.hexadecimal && is_decimal_digit(c)) {
+        char const *run_end = decimal_run_end(p, end);
+        take_decimal_digits(s, p, run_end);
+        p = run_end;
+      } else if (s.hexadecimal && hex_digit_value(c) >= 0) {
+        take_hex_digit(s, hex_digit_value(c));
+        ++p;
+      } else if (c == '.' && !s.got_point) {
+        s.got_point = true;
+        ++p;
+      } else if (s.got_digit && (c | 0x20) == (s.hexadecimal ? 'p' : 'e')) {
+        s.step = number_step::exponent_marker;
+        ++p;
+      } else {
+        s.step = conversion_end(s);
+      }
+      break;
+    case number_step::exponent_marker:
+      s.step = number_step::exponent;
+      if (c == '-' || c == '+') {
+        s.negative_exponent = c == '-';
+        ++p;
+      }
+      break;
+    case number_step::exponent:
+      if (is_decimal_digit(c)) {
+        if (s.written_exponent < 1000000000000)
+          s.written_exponent = s.written_exponent * 10 + (c - '0');
+        ++p;
+      } else {
+        s.step = number_step::number_ended;
+      }
+      break;
+    case number_step::number_ended:
+      s.step = number_step::rejected;
+      break;
+    case number_step::rejected:
+      // The token's other bytes no longer matter: step to its end.
+      while (p < end && !is_space(static_cast<unsigned char>(*p))) ++p;
+      return p;
+    }
+  }
   return p;
 }
 
-// The fast path: plain decimal texts whose value is exact in a double.
+// The mantissa's power (of ten, or of two) with the written exponent.
+inline std::int64_t total_exponent(number_scanner const &s) {
+  return s.scale + (s.negative_exponent ? -s.written_exponent : s.written_exponent);
+}
+
+inline double with_sign(number_scanner const &s, double magnitude) {
+  return s.negative ? -magnitude : magnitude;
+}
+
+// The kept decimal digits d, the sticky digit and the exponent make the text
+// "d[1]e<exponent>", which has the value the scan gives the whole mantissa.
+// fast_float rounds it correctly, as the C library does.
+inline double decimal_value(number_scanner &s) {
+  if (s.kept == 0) return with_sign(s, 0.0);
+  std::size_t length = s.kept;
+  std::int64_t exponent = total_exponent(s);
+  if (s.sticky) {
+    // Any digit past the kept ones only tips a value lying exactly halfway
+    // between two doubles; a final 1 does the same.
+    s.digits[length++] = '1';
+    --exponent;
+  }
+  // With at most 801 digits, the value is beyond the largest double when the
+  // exponent passes 400, and below half the smallest when it is under -1200.
+  if (exponent > 400) exponent = 400;
+  if (exponent < -1200) exponent = -1200;
+  char *text = s.digits;
+  text[length++] = 'e';
+  if (exponent < 0) text[length++] = '-';
+  std::uint64_t magnitude_of_exponent =
+      static_cast<std::uint64_t>(exponent < 0 ? -exponent : exponent);
+  char reversed[8];
+  int n = 0;
+  do {
+    reversed[n++] = static_cast<char>('0' + magnitude_of_exponent % 10);
+    magnitude_of_exponent /= 10;
+  } while (magnitude_of_exponent > 0);
+  while (n > 0) text[length++] = reversed[--n];
+  double magnitude = 0;
+  fast_float::from_chars(text, text + length, magnitude);
+  return with_sign(s, magnitude);
+}
+
+// The kept hexadecimal digits m and the exponent b give m * 2^b, plus a little
+// when `sticky`. It is rounded to the nearest double, ties to even, as the C
+// library rounds in its default mode.
+inline double hex_value(number_scanner const &s) {
+  std::uint64_t m = s.hex_mantissa;
+  if (m == 0) return with_sign(s, 0.0);
+  std::int64_t b = total_exponent(s);
+  int top = 63;
+  while ((m >> top) == 0) --top;
+  std::int64_t e = top + b; // 2^e <= value < 2^(e + 1)
+  if (e > 1023) return with_sign(s, HUGE_VAL);
+  if (e < -1075) return with_sign(s, 0.0); // below half the smallest subnormal
+  // The weight of the last bit kept: 53 bits, or fewer for a subnormal.
+  std::int64_t last = std::max<std::int64_t>(e - 52, -1074);
+  std::int64_t dropped = last - b; // at most 65
+  std::uint64_t kept_bits;
+  if (dropped <= 0) {
+    kept_bits = m << -dropped;
+  } else {
+    kept_bits = dropped >= 64 ? 0 : m >> dropped;
+    std::uint64_t rest = dropped >= 64 ? m : m & ((std::uint64_t{1} << dropped) - 1);
+    // Compared with half a unit of the last kept bit: rest < 2^64 <= half
+    // when 65 bits are dropped.
+    bool above_half = false, at_half = false;
+    if (dropped <= 64) {
+      std::uint64_t half = std::uint64_t{1} << (dropped - 1);
+      above_half = rest > half;
+      at_half = rest == half;
+    }
+    if (above_half || (at_half && (s.sticky || (kept_bits & 1) != 0))) ++kept_bits;
+  }
+  // kept_bits <= 2^53, so the conversion is exact and ldexp only scales, to
+  // infinity when the rounding carried past the largest double.
+  return with_sign(s, std::ldexp(static_cast<double>(kept_bits), static_cast<int>(last)));
+}
+
+// After a token's last byte: true when the token is a number, with its value.
+inline bool number_value(number_scanner &s, double &value) {
+  bool whole = s.text_ended ? s.step == number_step::number_ended : ends_as_number(s);
+  if (!whole) return false;
+  if (s.word != nullptr)
+    value = s.word[0] == 'n'
+                ? std::copysign(std::numeric_limits<double>::quiet_NaN(), s.negative ? -1.0 : 1.0)
+                : with_sign(s, HUGE_VAL);
+  else
+    value = s.hexadecimal ? hex_value(s) : decimal_value(s);
+  return true;
+}
+
+// The fast path: a plain decimal, [+-] digits [. digits] [(e|E) [+-] digits],
+// that ends at whitespace or at `end`. The first 19 significant digits w and
+// the power of ten q are read in one pass. Clinger's exact case (w and 10^|q|
+// exact doubles) or fast_float's Eisel-Lemire step round w * 10^q as the scan
+// rounds the whole text; when digits past the 19th could change the result,
+// or Eisel-Lemire cannot decide, it declines.
 //
-// It reads only  [+-] (digits [. digits] | . digits) [(e|E) [+-] digits]
-// with at most 19 digits after the integer part's leading zeros. The scan
-// reads every such text whole, so it is a number; and when the digits fit in
-// 53 bits and the power of ten is at most 22, both the digits and the power
-// are exact doubles, so one multiplication or division rounds correctly, as
-// the scan does.
-//
-// Returns the end of the number that starts at `p`, or null when no such
-// number starts there or its value is not exact this way; the text is then
-// left to isfloat. The caller checks that the token ends where the number does.
-inline char const *scan_plain_decimal(char const *p, char const *end, double &value) {
+// Returns the end of the number, or null to leave the text to the scanner.
+inline char const *read_plain_decimal(char const *p, char const *end, double &value) {
   static double const powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  // Signs are random in real data: no branches on them.
   bool negative = p < end && *p == '-';
   p += p < end && (*p == '-' || *p == '+');
-  char const *integer_part = p;
-  while (p < end && *p == '0') ++p;
-  char const *first_counted = p;
-  std::uint64_t digits = 0;
-  p = read_digits(p, end, digits);
-  bool any_digit = p != integer_part;
-  std::ptrdiff_t counted = p - first_counted;
-  std::ptrdiff_t fraction_digits = 0;
+  char const *integer = p;
+  char const *integer_end = p = decimal_run_end(p, end);
+  char const *fraction = p, *fraction_end = p;
   if (p < end && *p == '.') {
-    char const *fraction = ++p;
-    p = read_digits(p, end, digits);
-    fraction_digits = p - fraction;
-    any_digit = any_digit || fraction_digits > 0;
-    counted += fraction_digits;
+    fraction = p + 1;
+    fraction_end = p = decimal_run_end(fraction, end);
   }
-  if (!any_digit || counted > 19) return nullptr;
-  int exponent = -static_cast<int>(fraction_digits); // value = digits * 10^exponent
-  if (p < end && (*p == 'e' || *p == 'E')) {
+  if (integer == integer_end && fraction == fraction_end) return nullptr;
+  std::int64_t q = 0;
+  if (p < end && (*p | 0x20) == 'e') {
     ++p;
     bool negative_exponent = p < end && *p == '-';
-    if (p < end && (*p == '-' || *p == '+')) ++p;
-    char const *first_exponent_digit = p;
-    int written = 0;
-    for (; p < end && unsigned(*p - '0') < 10; ++p) {
-      if (written > 100000) return nullptr;
-      written = written * 10 + (*p - '0');
-    }
-    if (p == first_exponent_digit) return nullptr;
-    exponent += negative_exponent ? -written : written;
+    p += p < end && (*p == '-' || *p == '+');
+    char const *first = p;
+    for (; p < end && is_decimal_digit(static_cast<unsigned char>(*p)); ++p)
+      if (q < 1000000000000) q = q * 10 + (*p - '0');
+    if (p == first) return nullptr;
+    if (negative_exponent) q = -q;
   }
-  if (digits > (std::uint64_t{1} << 53) || exponent < -22 || exponent > 22) return nullptr;
-  double magnitude = static_cast<double>(digits);
-  magnitude =
-      exponent < 0 ? magnitude / powers_of_ten[-exponent] : magnitude * powers_of_ten[exponent];
-  std::uint64_t bits;
-  std::memcpy(&bits, &magnitude, sizeof bits);
-  bits ^= std::uint64_t{negative} << 63;
-  std::memcpy(&value, &bits, sizeof value);
+  if (p < end && !is_space(static_cast<unsigned char>(*p))) return nullptr;
+
+  std::uint64_t w = 0;
+  bool truncated;
+  char const *first = integer;
+  while (first < integer_end && *first == '0') ++first;
+  std::size_t integer_digits = static_cast<std::size_t>(integer_end - first);
+  if (integer_digits > 19) {
+    w = append_digits(0, first, 19, end);
+    q += static_cast<std::int64_t>(integer_digits - 19);
+    truncated =
+        has_non_zero_digit(first + 19, integer_end) || has_non_zero_digit(fraction, fraction_end);
+  } else {
+    char const *from = fraction;
+    if (integer_digits == 0) {
+      while (from < fraction_end && *from == '0') ++from;
+      q -= from - fraction;
+    } else {
+      w = append_digits(0, first, integer_digits, end);
+    }
+    std::size_t taken =
+        std::min(static_cast<std::size_t>(fraction_end - from), 19 - integer_digits);
+    w = append_digits(w, from, taken, end);
+    q -= static_cast<std::int64_t>(taken);
+    truncated = has_non_zero_digit(from + taken, fraction_end);
+  }
+
+  double magnitude;
+  if (!truncated && w <= std::uint64_t{1} << 53 && q >= -22 && q <= 22) {
+    magnitude = q < 0 ? static_cast<double>(w) / powers_of_ten[-q]
+                      : static_cast<double>(w) * powers_of_ten[q];
+  } else {
+    using double_format = fast_float::binary_format<double>;
+    fast_float::adjusted_mantissa rounded = fast_float::compute_float<double_format>(q, w);
+    if (rounded.power2 < 0) return nullptr;
+    // w and w + 1 bracket the whole mantissa; if they round alike, so does it.
+    if (truncated && rounded != fast_float::compute_float<double_format>(q, w + 1)) return nullptr;
+    fast_float::to_float(false, rounded, magnitude);
+  }
+  value = negative ? -magnitude : magnitude;
   return p;
 }
 
-// The fast path over a whole text: true only when the number is all of it.
-inline bool read_plain_decimal(char const *text, std::size_t size, double &value) {
-  double v = 0;
-  char const *stop = scan_plain_decimal(text, text + size, v);
-  if (stop == nullptr || stop != text + size) return false;
-  value = v;
-  return true;
+// Reads the token that starts at p and ends at the first whitespace byte or
+// at `end`, and returns the token's end: the fast path for plain decimals,
+// the scanner for every other text.
+inline char const *read_token_number(char const *p, char const *end, bool &is_number,
+                                     double &value) {
+  if (char const *stop = read_plain_decimal(p, end, value)) {
+    is_number = true;
+    return stop;
+  }
+  number_scanner s;
+  char const *stop = scan_number(s, p, end);
+  is_number = number_value(s, value);
+  return stop;
+}
+
+// Reads a whole token, which holds no whitespace.
+inline bool read_number(char const *text, std::size_t size, double &value) {
+  bool is_number;
+  read_token_number(text, text + size, is_number, value);
+  return is_number;
+}
+
+// Reads a zero-terminated text as the scan does: whitespace may come before
+// and after the number, nothing else.
+inline bool isfloat(char const *text, double &value) {
+  char const *end = text + std::strlen(text);
+  while (text < end && is_space(static_cast<unsigned char>(*text))) ++text;
+  bool is_number;
+  double read;
+  char const *stop = read_token_number(text, end, is_number, read);
+  for (; stop < end; ++stop)
+    if (!is_space(static_cast<unsigned char>(*stop))) return false;
+  if (is_number) value = read;
+  return is_number;
 }

@@ -1,6 +1,5 @@
-// The fast engine against the plain path, and the number fast path against
-// the C library's scan, on generated input. Seeded, so a failure repeats; set
-// DIFFERENTIAL_ROUNDS for a longer run.
+// The fast engine against the plain path on generated input. Seeded, so a
+// failure repeats; set DIFFERENTIAL_ROUNDS for a longer run.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -244,33 +243,6 @@ TEST(FastEngine, WordHelpersMatchBytes) {
       EXPECT_EQ(has_byte_below_33(load_little_endian(bytes)), any_below_33) << c;
     }
   }
-}
-
-TEST(NumberFastPath, AgreesWithTheScan) {
-  random_engine r(7);
-  int fast = 0, total = rounds(3000) * 20;
-  for (int i = 0; i < total; ++i) {
-    std::string text = number_text(r);
-    double fast_value = 0, scanned_value = 0;
-    if (!read_plain_decimal(text.data(), text.size(), fast_value)) continue;
-    ++fast;
-    ASSERT_TRUE(isfloat(text.c_str(), scanned_value)) << text;
-    ASSERT_EQ(std::memcmp(&fast_value, &scanned_value, sizeof fast_value), 0)
-        << text << ": " << fast_value << " against " << scanned_value;
-  }
-  EXPECT_GT(fast, total / 3) << "the fast path should take most plain texts";
-}
-
-// Texts that are plain in form but out of the fast path's exact range: it must
-// decline them rather than round them itself.
-TEST(NumberFastPath, DeclinesWhatItCannotRoundExactly) {
-  for (char const *text : {"9007199254740993", "12345678901234567890", "1e23", "1e-23", "1e",
-                           "1.5x", "0x10", "inf", "", "."}) {
-    double value;
-    EXPECT_FALSE(read_plain_decimal(text, std::strlen(text), value)) << text;
-  }
-  double value;
-  EXPECT_FALSE(read_plain_decimal(nullptr, 0, value)) << "an empty text with no storage";
 }
 
 } // namespace

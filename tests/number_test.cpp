@@ -1,10 +1,62 @@
+// The number reader against the C library's scan: edge texts, every short
+// text over the bytes that matter to numbers, and generated texts of every
+// shape, each also fed to the reader one byte at a time.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "number.h"
+#include "scan_reference.h"
+
+using std::string_literals::operator""s;
 
 namespace {
+
+number_reading scanned(std::string const &text) {
+  number_reading r{false, 0};
+  r.is_number = scanned_isfloat(text.c_str(), r.value);
+  return r;
+}
+
+number_reading ours(std::string const &text) {
+  number_reading r{false, 0};
+  r.is_number = isfloat(text.c_str(), r.value);
+  return r;
+}
+
+// A token (no whitespace in it) fed in one-byte pieces.
+number_reading ours_bytewise(std::string const &token) {
+  number_scanner s;
+  for (char const &c : token) scan_number(s, &c, &c + 1);
+  number_reading r{false, 0};
+  r.is_number = number_value(s, r.value);
+  return r;
+}
+
+std::string show(number_reading r) {
+  if (!r.is_number) return "no number";
+  char text[64];
+  std::snprintf(text, sizeof text, "%a (%.17g)", r.value, r.value);
+  return text;
+}
+
+// Checks one text, and returns whether the scan took it as a number.
+bool agrees(std::string const &text) {
+  number_reading expected = scanned(text);
+  number_reading got = ours(text);
+  EXPECT_EQ(got, expected) << "text " << testing::PrintToString(text) << ": " << show(got)
+                           << ", scan " << show(expected);
+  if (text.find_first_of(" \t\n\v\f\r") == std::string::npos) {
+    number_reading bytewise = ours_bytewise(text);
+    EXPECT_EQ(bytewise, expected) << "fed bytewise " << testing::PrintToString(text) << ": "
+                                  << show(bytewise) << ", scan " << show(expected);
+  }
+  return expected.is_number;
+}
 
 struct number_case {
   char const *text;
@@ -12,7 +64,8 @@ struct number_case {
   double value;
 };
 
-// What the C library's scan makes of texts at the edges of the syntax.
+// What the scan makes of texts at the edges of the syntax. The table is the
+// reader's documentation; the scan checks it on this platform.
 number_case const number_cases[] = {
     {"1", true, 1},
     {"-.5", true, -0.5},
@@ -21,39 +74,234 @@ number_case const number_cases[] = {
     {"1e+", true, 1},
     {"0x1p3", true, 8},
     {"0x1p", true, 1},
+    {"0x.", true, 0},
+    {"0x1e", true, 30},
     {"1e5000", true, HUGE_VAL},
     {"-1e-400", true, -0.0},
     {"INFINITY", true, HUGE_VAL},
     {"-inf", true, -HUGE_VAL},
     {"  3 ", true, 3},
     {"", false, 0},
+    {" ", false, 0},
     {".", false, 0},
+    {".e1", false, 0},
     {"-", false, 0},
+    {"+-1", false, 0},
     {"0x", false, 0},
+    {"0xp1", false, 0},
+    {"00x1", false, 0},
     {"infin", false, 0},
+    {"infx", false, 0},
     {"nan(1)", false, 0},
+    {"1e+-", false, 0},
     {"1.5x", false, 0},
     {"1,5", false, 0},
     {"1 2", false, 0},
 };
 
-TEST(IsFloat, FollowsTheScan) {
+TEST(NumberReader, EdgeTexts) {
   for (auto const &c : number_cases) {
+    SCOPED_TRACE(c.text);
     double value = 42;
-    EXPECT_EQ(isfloat(c.text, value), c.is_number) << c.text;
+    ASSERT_EQ(agrees(c.text), c.is_number);
+    EXPECT_EQ(isfloat(c.text, value), c.is_number);
     if (c.is_number) {
-      EXPECT_EQ(value, c.value) << c.text;
-      EXPECT_EQ(std::signbit(value), std::signbit(c.value)) << c.text;
+      EXPECT_TRUE(same_bits(value, c.value)) << value;
     } else {
-      EXPECT_EQ(value, 42) << "left unchanged: " << c.text;
+      EXPECT_EQ(value, 42) << "left unchanged";
     }
   }
 }
 
-TEST(IsFloat, ReadsNan) {
+TEST(NumberReader, NanKeepsItsSign) {
   double value = 0;
-  EXPECT_TRUE(isfloat("NaN", value));
-  EXPECT_TRUE(std::isnan(value));
+  ASSERT_TRUE(isfloat("NaN", value));
+  EXPECT_TRUE(std::isnan(value) && !std::signbit(value));
+  ASSERT_TRUE(isfloat("-nan", value));
+  EXPECT_TRUE(std::isnan(value) && std::signbit(value));
+  agrees("-nan");
+}
+
+// Bytes after a zero byte take no part: the text ends there.
+TEST(NumberReader, ZeroByteEndsTheText) {
+  for (std::string token : {"1\0x"s, "12\0"s, "inf\0inity"s,
+                            "\0"s
+                            "1",
+                            "0x\0"
+                            "1"s,
+                            "1e\0"
+                            "5"s}) {
+    std::string text = token.substr(0, token.find('\0'));
+    double value = 0;
+    bool is_number = read_number(token.data(), token.size(), value);
+    number_reading expected = scanned(text);
+    EXPECT_EQ((number_reading{is_number, value}), expected) << testing::PrintToString(token);
+    EXPECT_EQ(ours_bytewise(token), expected) << testing::PrintToString(token);
+  }
+}
+
+// Every text up to a length over an alphabet, in order.
+template <class Check> void every_text(std::string const &alphabet, int longest, Check check) {
+  std::string text;
+  for (int length = 0; length <= longest; ++length) {
+    std::vector<std::size_t> digit(static_cast<std::size_t>(length), 0);
+    for (;;) {
+      text.resize(digit.size());
+      for (std::size_t i = 0; i < digit.size(); ++i) text[i] = alphabet[digit[i]];
+      check(text);
+      std::size_t i = digit.size();
+      while (i > 0 && ++digit[i - 1] == alphabet.size()) digit[--i] = 0;
+      if (i == 0) break;
+    }
+  }
+}
+
+TEST(NumberReader, EveryShortText) {
+  int numbers = 0;
+  // Signs, digits, points, both exponent markers, the hexadecimal prefix and
+  // a hexadecimal letter, and whitespace around and inside.
+  every_text("0 9.eEpPxX+-a", 6, [&](std::string const &text) { numbers += agrees(text); });
+  // The words, in both letter cases, cut short or run on.
+  every_text("nNaAiIfFty-(", 5, [&](std::string const &text) { numbers += agrees(text); });
+  EXPECT_GT(numbers, 10000);
+}
+
+TEST(NumberReader, WholeWordsOnly) {
+  for (std::string word : {"nan", "inf", "infinity"}) {
+    for (unsigned cases = 0; cases < 1u << word.size(); ++cases) {
+      std::string mixed = word;
+      for (std::size_t i = 0; i < word.size(); ++i)
+        if (cases >> i & 1) mixed[i] = static_cast<char>(std::toupper(mixed[i]));
+      for (std::size_t length = 1; length <= mixed.size(); ++length)
+        for (std::string sign : {"", "-", "+"})
+          for (std::string after : {"", "i", "x", "(", " "})
+            agrees(sign + mixed.substr(0, length) + after);
+    }
+  }
+}
+
+using random_engine = std::mt19937_64;
+
+std::string random_digits(random_engine &r, std::size_t n, char const *set = "0123456789") {
+  std::string s;
+  std::size_t size = std::strlen(set);
+  for (std::size_t i = 0; i < n; ++i) s += set[r() % size];
+  return s;
+}
+
+// The exact decimal text of the point halfway between two neighbouring
+// doubles, or between the largest and the first power of two past it. A long
+// double holds it exactly, and the C library prints it exactly.
+std::string halfway_after(double d) {
+  long double next = std::nextafter(d, HUGE_VAL);
+  if (std::isinf(next)) next = std::ldexp(1.0L, 1024);
+  long double middle = (static_cast<long double>(d) + next) / 2;
+  char text[1400];
+  std::snprintf(text, sizeof text, "%.1200Le", middle);
+  std::string s = text;
+  // Trailing zeros of the mantissa say nothing; dropping them keeps the
+  // digit count realistic.
+  std::size_t e = s.find('e');
+  std::size_t last = s.find_last_not_of('0', e - 1);
+  return s.substr(0, last + 1) + s.substr(e);
+}
+
+double random_double(random_engine &r) {
+  double d;
+  do {
+    std::uint64_t bits = r() & 0x7FFFFFFFFFFFFFFF;
+    std::memcpy(&d, &bits, sizeof d);
+  } while (std::isnan(d) || std::isinf(d));
+  return d;
+}
+
+// Halfway points are where rounding is decided; just above and below them, a
+// digit far out decides it.
+TEST(NumberReader, HalfwayBetweenDoubles) {
+  random_engine r(11);
+  std::vector<double> points = {
+      0.0, DBL_TRUE_MIN,       2 * DBL_TRUE_MIN, DBL_MIN, DBL_MIN - DBL_TRUE_MIN,
+      1.0, 9007199254740992.0, DBL_MAX,          1e23,    5e-324};
+  for (int i = 0; i < 300; ++i) points.push_back(random_double(r));
+  for (int i = 0; i < 100; ++i)
+    points.push_back(std::ldexp(1.0, static_cast<int>(r() % 2098) - 1074));
+  for (double d : points) {
+    std::string half = halfway_after(d);
+    std::size_t e = half.find('e');
+    std::string mantissa = half.substr(0, e), exponent = half.substr(e);
+    agrees(half);
+    agrees(mantissa + "000000000000000000001" + exponent);
+    agrees("-" + mantissa + std::string(1000, '0') + "1" + exponent);
+    // One unit less in the last place.
+    std::string below = mantissa;
+    std::size_t i = below.size() - 1;
+    while (below[i] == '0') below[i--] = '9';
+    if (below[i] != '.') --below[i];
+    agrees(below + exponent);
+  }
+}
+
+// Decimal texts of every length and exponent range, with leading and
+// trailing zeros, points anywhere, and exponents past any double.
+TEST(NumberReader, GeneratedDecimals) {
+  random_engine r(12);
+  for (int i = 0; i < 20000; ++i) {
+    std::string text;
+    if (r() % 3 == 0) text += "-+"[r() % 2];
+    if (r() % 4 == 0) text += std::string(r() % 30, '0');
+    static std::size_t const lengths[] = {1, 5, 17, 19, 20, 25, 40, 100, 770, 800, 2000};
+    std::string digits = random_digits(r, lengths[r() % std::size(lengths)]);
+    if (r() % 2 == 0) digits.insert(r() % (digits.size() + 1), ".");
+    if (r() % 5 == 0) digits.insert(0, "0." + std::string(r() % 400, '0'));
+    text += digits;
+    if (r() % 6 == 0) text += std::string(r() % 50, '0');
+    if (r() % 3 != 0) {
+      text += "eE"[r() % 2];
+      if (r() % 2 == 0) text += "-+"[r() % 2];
+      static long const exponents[] = {0, 5, 22, 23, 300, 308, 309, 324, 330, 400, 1200, 99999999};
+      long exponent = exponents[r() % std::size(exponents)] + static_cast<long>(r() % 21) - 10;
+      text += std::to_string(exponent < 0 ? -exponent : exponent);
+    }
+    agrees(text);
+  }
+}
+
+// Hexadecimal texts: any mantissa length, the point anywhere, exponents
+// around the subnormal range and the largest double.
+TEST(NumberReader, GeneratedHexadecimals) {
+  random_engine r(13);
+  for (int i = 0; i < 20000; ++i) {
+    std::string text;
+    if (r() % 3 == 0) text += "-+"[r() % 2];
+    text += r() % 2 == 0 ? "0x" : "0X";
+    if (r() % 4 == 0) text += std::string(r() % 20, '0');
+    static std::size_t const lengths[] = {0, 1, 2, 13, 14, 15, 16, 17, 20, 40, 300};
+    std::string digits =
+        random_digits(r, lengths[r() % std::size(lengths)], "0123456789abcdefABCDEF");
+    // Runs of 0 and f put the rounding exactly halfway or next to it.
+    if (r() % 3 == 0)
+      digits += std::string(r() % 30, "08f"[r() % 3]) + random_digits(r, r() % 3, "01");
+    if (r() % 2 == 0) digits.insert(r() % (digits.size() + 1), ".");
+    text += digits;
+    if (r() % 4 != 0) {
+      text += "pP"[r() % 2];
+      if (r() % 2 == 0) text += "-+"[r() % 2];
+      static long const exponents[] = {0, 1, 52, 1020, 1024, 1070, 1074, 1080, 1130, 99999999};
+      text += std::to_string(exponents[r() % std::size(exponents)] + static_cast<long>(r() % 9));
+    }
+    agrees(text);
+  }
+}
+
+// Texts far past what a buffer holds still read to the scan's value.
+TEST(NumberReader, VeryLongTexts) {
+  for (std::string text : {std::string(1000000, '9'), "0." + std::string(1000000, '0') + "1",
+                           "0." + std::string(1000000, '0') + "1e1000020",
+                           std::string(400000, '1') + "." + std::string(400000, '7') + "e-400100",
+                           "0x" + std::string(1000000, 'f') + "p-4000000",
+                           "0x0." + std::string(1000000, '0') + "8p4000000",
+                           "1e" + std::string(1000000, '9'), "1e-" + std::string(1000000, '9')})
+    agrees(text);
 }
 
 } // namespace
