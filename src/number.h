@@ -131,22 +131,6 @@ inline std::uint64_t eight_digits_value(std::uint64_t word) {
          32;
 }
 
-// Appends the n digits at p (n <= 19 in all) to w. `end` bounds the bytes
-// that may be loaded.
-inline std::uint64_t append_digits(std::uint64_t w, char const *p, std::size_t n, char const *end) {
-  static std::uint64_t const powers_of_ten[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
-  constexpr std::uint64_t zeros = 0x3030303030303030;
-  for (; n >= 8; n -= 8, p += 8) w = w * 100000000 + eight_digits_value(load_little_endian(p));
-  if (n == 0) return w;
-  if (end - p >= 8) {
-    // The digits moved to the top of the word, behind leading '0's.
-    std::uint64_t word = load_little_endian(p) << (64 - 8 * n) | zeros >> (8 * n);
-    return w * powers_of_ten[n] + eight_digits_value(word);
-  }
-  for (; n > 0; --n, ++p) w = w * 10 + static_cast<unsigned>(*p - '0');
-  return w;
-}
-
 inline bool has_non_zero_digit(char const *p, char const *end) {
   for (; p < end; ++p)
     if (*p != '0') return true;
@@ -403,12 +387,44 @@ inline bool number_value(number_scanner &s, double &value) {
   return true;
 }
 
+// Appends the run of decimal digits at p to w, eight at a time, and returns
+// the run's end. Past 19 digits w wraps; the caller then reads them again.
+inline char const *append_digit_run(char const *p, char const *end, std::uint64_t &w) {
+  static std::uint64_t const powers_of_ten[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+  constexpr std::uint64_t zeros = 0x3030303030303030;
+  while (end - p >= 8) {
+    std::uint64_t word = load_little_endian(p);
+    int run = leading_digit_bytes(word);
+    if (run == 8) {
+      w = w * 100000000 + eight_digits_value(word);
+      p += 8;
+      continue;
+    }
+    if (run == 0) return p;
+    // The run's digits moved to the top of the word, behind leading '0's.
+    word = word << (64 - 8 * run) | zeros >> (8 * run);
+    w = w * powers_of_ten[run] + eight_digits_value(word);
+    return p + run;
+  }
+  for (; p < end && is_decimal_digit(static_cast<unsigned char>(*p)); ++p)
+    w = w * 10 + static_cast<unsigned>(*p - '0');
+  return p;
+}
+
+// Appends the first `room` digits of the run of decimal digits [p, end) to w.
+inline void append_digits_up_to(char const *p, char const *end, std::uint64_t &w, int &room) {
+  for (; end - p >= 8 && room >= 8; p += 8, room -= 8)
+    w = w * 100000000 + eight_digits_value(load_little_endian(p));
+  for (; p < end && room > 0; ++p, --room) w = w * 10 + static_cast<unsigned>(*p - '0');
+}
+
 // The fast path: a plain decimal, [+-] digits [. digits] [(e|E) [+-] digits],
-// that ends at whitespace or at `end`. The first 19 significant digits w and
-// the power of ten q are read in one pass. Clinger's exact case (w and 10^|q|
-// exact doubles) or fast_float's Eisel-Lemire step round w * 10^q as the scan
-// rounds the whole text; when digits past the 19th could change the result,
-// or Eisel-Lemire cannot decide, it declines.
+// that ends at whitespace or at `end`. In one pass its first 19 significant
+// digits are read into w, and the power of ten q that w takes is worked out.
+// Clinger's exact case (w and 10^|q| exact doubles) or fast_float's
+// Eisel-Lemire step round w * 10^q as the scan rounds the whole text; when
+// digits past the 19th could change the result, or Eisel-Lemire cannot
+// decide, it declines.
 //
 // Returns the end of the number, or null to leave the text to the scanner.
 inline char const *read_plain_decimal(char const *p, char const *end, double &value) {
@@ -418,49 +434,55 @@ inline char const *read_plain_decimal(char const *p, char const *end, double &va
   bool negative = p < end && *p == '-';
   p += p < end && (*p == '-' || *p == '+');
   char const *integer = p;
-  char const *integer_end = p = decimal_run_end(p, end);
-  char const *fraction = p, *fraction_end = p;
-  if (p < end && *p == '.') {
-    fraction = p + 1;
-    fraction_end = p = decimal_run_end(fraction, end);
-  }
-  if (integer == integer_end && fraction == fraction_end) return nullptr;
+  // Leading zeros are not significant.
+  while (p < end && *p == '0') ++p;
+  char const *significant_integer = p;
+  std::uint64_t w = 0;
+  char const *integer_end = p = append_digit_run(p, end, w);
   std::int64_t q = 0;
+  char const *fraction = p, *significant_fraction = p, *fraction_end = p;
+  if (p < end && *p == '.') {
+    fraction = ++p;
+    if (significant_integer == integer_end) {
+      // No significant digit yet: zeros after the point only scale the value.
+      while (p < end && *p == '0') ++p;
+      q -= p - fraction;
+    }
+    significant_fraction = p;
+    fraction_end = p = append_digit_run(p, end, w);
+  }
+  if (integer_end == integer && fraction_end == fraction) return nullptr;
   if (p < end && (*p | 0x20) == 'e') {
     ++p;
     bool negative_exponent = p < end && *p == '-';
     p += p < end && (*p == '-' || *p == '+');
     char const *first = p;
-    for (; p < end && is_decimal_digit(static_cast<unsigned char>(*p)); ++p)
-      if (q < 1000000000000) q = q * 10 + (*p - '0');
+    std::int64_t written = 0;
+    while (p < end && is_decimal_digit(static_cast<unsigned char>(*p))) {
+      written = written * 10 + (*p++ - '0');
+      // Saturated far beyond any exponent that could matter.
+      if (written > 1000000000000) written = 1000000000000;
+    }
     if (p == first) return nullptr;
-    if (negative_exponent) q = -q;
+    q += negative_exponent ? -written : written;
   }
   if (p < end && !is_space(static_cast<unsigned char>(*p))) return nullptr;
 
-  std::uint64_t w = 0;
-  bool truncated;
-  char const *first = integer;
-  while (first < integer_end && *first == '0') ++first;
-  std::size_t integer_digits = static_cast<std::size_t>(integer_end - first);
-  if (integer_digits > 19) {
-    w = append_digits(0, first, 19, end);
-    q += static_cast<std::int64_t>(integer_digits - 19);
-    truncated =
-        has_non_zero_digit(first + 19, integer_end) || has_non_zero_digit(fraction, fraction_end);
-  } else {
-    char const *from = fraction;
-    if (integer_digits == 0) {
-      while (from < fraction_end && *from == '0') ++from;
-      q -= from - fraction;
-    } else {
-      w = append_digits(0, first, integer_digits, end);
-    }
-    std::size_t taken =
-        std::min(static_cast<std::size_t>(fraction_end - from), 19 - integer_digits);
-    w = append_digits(w, from, taken, end);
-    q -= static_cast<std::int64_t>(taken);
-    truncated = has_non_zero_digit(from + taken, fraction_end);
+  // Integer digits past the 19th scale w up; fraction digits taken, down.
+  std::ptrdiff_t integer_digits = integer_end - significant_integer;
+  std::ptrdiff_t integer_taken = std::min<std::ptrdiff_t>(integer_digits, 19);
+  std::ptrdiff_t fraction_taken =
+      std::min<std::ptrdiff_t>(fraction_end - significant_fraction, 19 - integer_taken);
+  q += (integer_digits - integer_taken) - fraction_taken;
+  bool truncated = false;
+  if (integer_digits + (fraction_end - significant_fraction) > 19) {
+    // w wrapped: read the first 19 significant digits again.
+    w = 0;
+    int room = 19;
+    append_digits_up_to(significant_integer, integer_end, w, room);
+    append_digits_up_to(significant_fraction, fraction_end, w, room);
+    truncated = has_non_zero_digit(significant_integer + integer_taken, integer_end) ||
+                has_non_zero_digit(significant_fraction + fraction_taken, fraction_end);
   }
 
   double magnitude;
