@@ -155,10 +155,52 @@ inline void skip_equal_stretch(byte_reader &judge, byte_reader &team, byte_map c
   restore(aside, judge, team);
 }
 
+// Decides a pair from values known only to within a relative 2^-50 of the
+// exact ones: true only when the exact test surely accepts. The bounds are
+// doubled, and the margins are far wider than the rounding of this test.
+inline bool surely_within_tolerance(comparison_settings const &s, double judge, double team) {
+  if (!std::isfinite(judge) || !std::isfinite(team)) return false;
+  constexpr double margin = 0x1p-48;
+  double error = (std::fabs(judge) + std::fabs(team)) * 0x1p-49;
+  double most = (std::fabs(judge - team) + error) * (1 + margin);
+  return s.float_absolute_tolerance >= most ||
+         std::fabs(judge) * (1 - margin) * s.float_relative_tolerance * (1 - margin) >= most;
+}
+
+// The number token at p, ended by whitespace inside the buffered bytes: its
+// value, or for a plain decimal first an approximation (`approximate`) and
+// its digits to round it exactly if need be. Returns the token's end, or null
+// when it is no number or may go on past `end`.
+struct pair_number {
+  double value;
+  bool approximate;
+  plain_decimal digits;
+};
+
+inline char const *read_pair_number(char const *p, char const *end, pair_number &n) {
+  char const *stop = parse_plain_decimal(p, end, n.digits);
+  if (stop != nullptr && stop != end) {
+    n.approximate = approximate_value(n.digits, n.value);
+    if (n.approximate || plain_decimal_value(n.digits, n.value)) return stop;
+  }
+  n.approximate = false;
+  bool is_number;
+  stop = read_token_number(p, end, is_number, n.value);
+  return is_number && stop != end ? stop : nullptr;
+}
+
+// The exact value of a number read by read_pair_number.
+inline bool exact_pair_value(pair_number &n) {
+  if (!n.approximate) return true;
+  n.approximate = false;
+  return plain_decimal_value(n.digits, n.value);
+}
+
 // Under a tolerance, the common pair: two number tokens, both ending inside
-// the buffered bytes, within tolerance. The plain turn accepts such a
-// pair with the same values, so pairs are consumed here while they are of that
+// the buffered bytes, within tolerance. The plain turn accepts such a pair
+// with the same values, so pairs are consumed here while they are of that
 // kind; the first that is not is left untouched for the plain turn to decide.
+// Most pairs are accepted from approximate values, with no exact rounding.
 inline void accept_number_pairs(comparison_settings const &s, byte_reader &judge,
                                 byte_reader &team) {
   char const *const j_end = judge.buf + judge.end;
@@ -168,21 +210,26 @@ inline void accept_number_pairs(comparison_settings const &s, byte_reader &judge
     char const *t = team.buf + team.begin;
     if (s.space_change_sensitive) {
       // Whitespace runs must match byte for byte. A team run that goes on
-      // further fails the number scan below, which starts on its next byte.
+      // further fails the number read below, which starts on its next byte.
       for (; j < j_end && is_space(*j); ++j, ++t)
         if (t == t_end || *t != *j) return;
     } else {
       while (j < j_end && is_space(*j)) ++j;
       while (t < t_end && is_space(*t)) ++t;
     }
-    // Each token must end inside the buffered bytes, or it may go on.
-    bool judge_number, team_number;
-    double judge_value, team_value;
-    char const *j_stop = read_token_number(j, j_end, judge_number, judge_value);
-    if (j_stop == j_end || !judge_number) return;
-    char const *t_stop = read_token_number(t, t_end, team_number, team_value);
-    if (t_stop == t_end || !team_number) return;
-    if (!within_tolerance(s, judge_value, team_value)) return;
+    pair_number judge_number, team_number;
+    char const *j_stop = read_pair_number(j, j_end, judge_number);
+    if (j_stop == nullptr) return;
+    char const *t_stop = read_pair_number(t, t_end, team_number);
+    if (t_stop == nullptr) return;
+    if (!(judge_number.approximate || team_number.approximate) ||
+        !surely_within_tolerance(s, judge_number.value, team_number.value)) {
+      // Left undecided by a plain decimal, or rounding may matter: the test
+      // on the exact values decides.
+      if (!exact_pair_value(judge_number) || !exact_pair_value(team_number) ||
+          !within_tolerance(s, judge_number.value, team_number.value))
+        return;
+    }
     judge.begin = static_cast<std::size_t>(j_stop - judge.buf);
     team.begin = static_cast<std::size_t>(t_stop - team.buf);
   }

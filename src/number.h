@@ -400,7 +400,11 @@ inline char const *append_digit_run(char const *p, char const *end, std::uint64_
       p += 8;
       continue;
     }
-    if (run == 0) return p;
+    if (run <= 3) {
+      // A short run costs less a byte at a time.
+      for (char const *stop = p + run; p < stop; ++p) w = w * 10 + static_cast<unsigned>(*p - '0');
+      return p;
+    }
     // The run's digits moved to the top of the word, behind leading '0's.
     word = word << (64 - 8 * run) | zeros >> (8 * run);
     w = w * powers_of_ten[run] + eight_digits_value(word);
@@ -418,19 +422,18 @@ inline void append_digits_up_to(char const *p, char const *end, std::uint64_t &w
   for (; p < end && room > 0; ++p, --room) w = w * 10 + static_cast<unsigned>(*p - '0');
 }
 
-// The fast path: a plain decimal, [+-] digits [. digits] [(e|E) [+-] digits],
-// that ends at whitespace or at `end`. In one pass its first 19 significant
-// digits are read into w, and the power of ten q that w takes is worked out.
-// Clinger's exact case (w and 10^|q| exact doubles) or fast_float's
-// Eisel-Lemire step round w * 10^q as the scan rounds the whole text; when
-// digits past the 19th could change the result, or Eisel-Lemire cannot
-// decide, it declines.
-//
-// Returns the end of the number, or null to leave the text to the scanner.
-inline char const *read_plain_decimal(char const *p, char const *end, double &value) {
-  static double const powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+// A plain decimal as w * 10^q, w its first 19 significant digits.
+struct plain_decimal {
+  std::uint64_t w;
+  std::int64_t q;
+  bool negative;
+  bool truncated; // a non-zero digit follows the 19 in w
+};
+
+// The fast path reads a plain decimal, [+-] digits [. digits] [(e|E) [+-]
+// digits], that ends at whitespace or at `end`, in one pass. Returns the end
+// of the number, or null to leave the text to the scanner.
+inline char const *parse_plain_decimal(char const *p, char const *end, plain_decimal &d) {
   bool negative = p < end && *p == '-';
   p += p < end && (*p == '-' || *p == '+');
   char const *integer = p;
@@ -457,13 +460,13 @@ inline char const *read_plain_decimal(char const *p, char const *end, double &va
     bool negative_exponent = p < end && *p == '-';
     p += p < end && (*p == '-' || *p == '+');
     char const *first = p;
-    std::int64_t written = 0;
-    while (p < end && is_decimal_digit(static_cast<unsigned char>(*p))) {
-      written = written * 10 + (*p++ - '0');
-      // Saturated far beyond any exponent that could matter.
-      if (written > 1000000000000) written = 1000000000000;
-    }
+    while (p < end && is_decimal_digit(static_cast<unsigned char>(*p))) ++p;
     if (p == first) return nullptr;
+    // Saturated far beyond any exponent that could matter.
+    std::int64_t written = 0;
+    if (p - first > 12) written = 1000000000000;
+    for (char const *digit = first; written < 1000000000000 && digit < p; ++digit)
+      written = written * 10 + (*digit - '0');
     q += negative_exponent ? -written : written;
   }
   if (p < end && !is_space(static_cast<unsigned char>(*p))) return nullptr;
@@ -485,20 +488,64 @@ inline char const *read_plain_decimal(char const *p, char const *end, double &va
                 has_non_zero_digit(significant_fraction + fraction_taken, fraction_end);
   }
 
+  d = {w, q, negative, truncated};
+  return p;
+}
+
+// The value of a plain decimal, rounded as the scan rounds the whole text:
+// Clinger's exact case (w and 10^|q| exact doubles) or fast_float's
+// Eisel-Lemire step. False when digits past the 19th could change the
+// result, or Eisel-Lemire cannot decide.
+inline bool plain_decimal_value(plain_decimal const &d, double &value) {
+  static double const powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   double magnitude;
-  if (!truncated && w <= std::uint64_t{1} << 53 && q >= -22 && q <= 22) {
-    magnitude = q < 0 ? static_cast<double>(w) / powers_of_ten[-q]
-                      : static_cast<double>(w) * powers_of_ten[q];
+  if (!d.truncated && d.w <= std::uint64_t{1} << 53 && d.q >= -22 && d.q <= 22) {
+    magnitude = d.q < 0 ? static_cast<double>(d.w) / powers_of_ten[-d.q]
+                        : static_cast<double>(d.w) * powers_of_ten[d.q];
   } else {
     using double_format = fast_float::binary_format<double>;
-    fast_float::adjusted_mantissa rounded = fast_float::compute_float<double_format>(q, w);
-    if (rounded.power2 < 0) return nullptr;
+    fast_float::adjusted_mantissa rounded = fast_float::compute_float<double_format>(d.q, d.w);
+    if (rounded.power2 < 0) return false;
     // w and w + 1 bracket the whole mantissa; if they round alike, so does it.
-    if (truncated && rounded != fast_float::compute_float<double_format>(q, w + 1)) return nullptr;
+    if (d.truncated && rounded != fast_float::compute_float<double_format>(d.q, d.w + 1))
+      return false;
     fast_float::to_float(false, rounded, magnitude);
   }
-  value = negative ? -magnitude : magnitude;
-  return p;
+  value = d.negative ? -magnitude : magnitude;
+  return true;
+}
+
+inline char const *read_plain_decimal(char const *p, char const *end, double &value) {
+  plain_decimal d;
+  char const *stop = parse_plain_decimal(p, end, d);
+  return stop != nullptr && plain_decimal_value(d, value) ? stop : nullptr;
+}
+
+// A plain decimal's value to within a relative 2^-50 of its exact value,
+// without rounding it exactly: w, 10^q and their product each round once.
+// False outside the range where that holds with no overflow or underflow.
+inline bool approximate_value(plain_decimal const &d, double &value) {
+  struct powers {
+    double of_ten[601]; // 10^(q + 300), each correctly rounded
+    powers() {
+      for (int q = -300; q <= 300; ++q) {
+        char text[8] = {'1', 'e', q < 0 ? '-' : '+'};
+        int magnitude = q < 0 ? -q : q;
+        text[3] = static_cast<char>('0' + magnitude / 100);
+        text[4] = static_cast<char>('0' + magnitude / 10 % 10);
+        text[5] = static_cast<char>('0' + magnitude % 10);
+        fast_float::from_chars(text, text + 6, of_ten[q + 300]);
+      }
+    }
+  };
+  static powers const table;
+  if (d.q < -300 || d.q > 300) return false;
+  double magnitude = static_cast<double>(d.w) * table.of_ten[d.q + 300];
+  if (magnitude != 0 && !(magnitude >= 0x1p-1000 && magnitude <= 0x1p1000)) return false;
+  value = d.negative ? -magnitude : magnitude;
+  return true;
 }
 
 // Reads the token that starts at p and ends at the first whitespace byte or

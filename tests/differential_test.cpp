@@ -200,6 +200,49 @@ TEST(FastEngine, AgreesWithThePlainPath) {
   EXPECT_GT(verdicts[1], rounds(3000) / 5);
 }
 
+// Under a tolerance, pairs are accepted from approximate values only when the
+// exact test surely accepts: pairs a hair inside, on and a hair outside the
+// bound must still get the plain path's verdict.
+TEST(FastEngine, NumberPairsAtTheToleranceEdge) {
+  random_engine r(17);
+  int verdicts[2] = {0, 0};
+  for (int round = 0, n = rounds(3000); round < n; ++round) {
+    // Judge value m * 10^e and tolerance k * 10^e (or relative k / 8), with
+    // the team at m - k, printed in digits, so the difference sits on the
+    // bound; a tail of digits then moves it a hair either way.
+    long m = static_cast<long>(pick(r, 1000000)) + 1;
+    long k = static_cast<long>(pick(r, 1000)) + 1;
+    int e = static_cast<int>(pick(r, 41)) - 20;
+    std::string exponent = "e" + std::to_string(e);
+    // The team's digits scaled differently, so that its power of ten is
+    // another one and its rounding independent of the judge's.
+    std::size_t shift = pick(r, 6);
+    std::string tail = pick(r, 3) == 0 ? "" : "." + std::string(pick(r, 25), '0') + "1";
+    std::string judge = std::to_string(m) + exponent;
+    std::string team = std::to_string(m - k) + std::string(shift, '0') + tail + "e" +
+                       std::to_string(e - static_cast<int>(shift));
+    if (pick(r, 2) == 0) std::swap(judge, team);
+    if (pick(r, 4) == 0) {
+      judge = "-" + judge;
+      team = "-" + team;
+    }
+    comparison_settings s;
+    if (pick(r, 2) == 0)
+      s.float_absolute_tolerance = std::stod(std::to_string(k) + exponent);
+    else
+      s.float_relative_tolerance = static_cast<double>(k) / static_cast<double>(m);
+    s.use_floats = true;
+    // The pair follows an equal one, so that the fast engine meets it in
+    // its buffers rather than in a plain turn.
+    generated_pair p{"0\n" + judge + "\n", "0\n" + team + "\n"};
+    run_outcome expected = run(compare_plain, s, p, 1 << 16, false);
+    ++verdicts[expected.status - 42];
+    ASSERT_EQ(run(compare_fast, s, p, 1 << 16, false), expected) << describe(s, p);
+  }
+  EXPECT_GT(verdicts[0], rounds(3000) / 10);
+  EXPECT_GT(verdicts[1], rounds(3000) / 10);
+}
+
 // Long equal tokens are set aside and read back from the judge answer when
 // they turn out to differ, at any position relative to the buffer's end.
 TEST(FastEngine, LongTokensThatDifferLate) {
