@@ -436,25 +436,16 @@ struct plain_decimal {
 inline char const *parse_plain_decimal(char const *p, char const *end, plain_decimal &d) {
   bool negative = p < end && *p == '-';
   p += p < end && (*p == '-' || *p == '+');
-  char const *integer = p;
-  // Leading zeros are not significant.
-  while (p < end && *p == '0') ++p;
-  char const *significant_integer = p;
   std::uint64_t w = 0;
+  char const *integer = p;
   char const *integer_end = p = append_digit_run(p, end, w);
-  std::int64_t q = 0;
-  char const *fraction = p, *significant_fraction = p, *fraction_end = p;
+  char const *fraction = p, *fraction_end = p;
   if (p < end && *p == '.') {
     fraction = ++p;
-    if (significant_integer == integer_end) {
-      // No significant digit yet: zeros after the point only scale the value.
-      while (p < end && *p == '0') ++p;
-      q -= p - fraction;
-    }
-    significant_fraction = p;
     fraction_end = p = append_digit_run(p, end, w);
   }
   if (integer_end == integer && fraction_end == fraction) return nullptr;
+  std::int64_t q = 0;
   if (p < end && (*p | 0x20) == 'e') {
     ++p;
     bool negative_exponent = p < end && *p == '-';
@@ -463,31 +454,43 @@ inline char const *parse_plain_decimal(char const *p, char const *end, plain_dec
     while (p < end && is_decimal_digit(static_cast<unsigned char>(*p))) ++p;
     if (p == first) return nullptr;
     // Saturated far beyond any exponent that could matter.
-    std::int64_t written = 0;
-    if (p - first > 12) written = 1000000000000;
-    for (char const *digit = first; written < 1000000000000 && digit < p; ++digit)
-      written = written * 10 + (*digit - '0');
-    q += negative_exponent ? -written : written;
+    while (first < p && *first == '0') ++first;
+    if (p - first > 12) q = 1000000000000;
+    for (char const *digit = first; q < 1000000000000 && digit < p; ++digit)
+      q = q * 10 + (*digit - '0');
+    if (negative_exponent) q = -q;
   }
   if (p < end && !is_space(static_cast<unsigned char>(*p))) return nullptr;
 
-  // Integer digits past the 19th scale w up; fraction digits taken, down.
-  std::ptrdiff_t integer_digits = integer_end - significant_integer;
-  std::ptrdiff_t integer_taken = std::min<std::ptrdiff_t>(integer_digits, 19);
-  std::ptrdiff_t fraction_taken =
-      std::min<std::ptrdiff_t>(fraction_end - significant_fraction, 19 - integer_taken);
-  q += (integer_digits - integer_taken) - fraction_taken;
   bool truncated = false;
-  if (integer_digits + (fraction_end - significant_fraction) > 19) {
-    // w wrapped: read the first 19 significant digits again.
-    w = 0;
-    int room = 19;
-    append_digits_up_to(significant_integer, integer_end, w, room);
-    append_digits_up_to(significant_fraction, fraction_end, w, room);
-    truncated = has_non_zero_digit(significant_integer + integer_taken, integer_end) ||
-                has_non_zero_digit(significant_fraction + fraction_taken, fraction_end);
+  if ((integer_end - integer) + (fraction_end - fraction) <= 19) {
+    q -= fraction_end - fraction;
+  } else {
+    // Leading zeros add nothing to w; past 19 significant digits it wrapped,
+    // so they are read again.
+    char const *first = integer;
+    while (first < integer_end && *first == '0') ++first;
+    char const *first_in_fraction = fraction;
+    if (first == integer_end) {
+      // No significant digit yet: zeros after the point only scale the value.
+      while (first_in_fraction < fraction_end && *first_in_fraction == '0') ++first_in_fraction;
+      q -= first_in_fraction - fraction;
+    }
+    // Integer digits past the 19th scale w up; fraction digits taken, down.
+    std::ptrdiff_t integer_digits = integer_end - first;
+    std::ptrdiff_t integer_taken = std::min<std::ptrdiff_t>(integer_digits, 19);
+    std::ptrdiff_t fraction_taken =
+        std::min<std::ptrdiff_t>(fraction_end - first_in_fraction, 19 - integer_taken);
+    q += (integer_digits - integer_taken) - fraction_taken;
+    if (integer_digits + (fraction_end - first_in_fraction) > 19) {
+      w = 0;
+      int room = 19;
+      append_digits_up_to(first, integer_end, w, room);
+      append_digits_up_to(first_in_fraction, fraction_end, w, room);
+      truncated = has_non_zero_digit(first + integer_taken, integer_end) ||
+                  has_non_zero_digit(first_in_fraction + fraction_taken, fraction_end);
+    }
   }
-
   d = {w, q, negative, truncated};
   return p;
 }

@@ -260,6 +260,7 @@ TEST(NumberReader, GeneratedDecimals) {
       if (r() % 2 == 0) text += "-+"[r() % 2];
       static long const exponents[] = {0, 5, 22, 23, 300, 308, 309, 324, 330, 400, 1200, 99999999};
       long exponent = exponents[r() % std::size(exponents)] + static_cast<long>(r() % 21) - 10;
+      if (r() % 4 == 0) text += std::string(r() % 20, '0');
       text += std::to_string(exponent < 0 ? -exponent : exponent);
     }
     agrees(text);
@@ -295,12 +296,14 @@ TEST(NumberReader, GeneratedHexadecimals) {
 
 // Texts far past what a buffer holds still read to the scan's value.
 TEST(NumberReader, VeryLongTexts) {
-  for (std::string text : {std::string(1000000, '9'), "0." + std::string(1000000, '0') + "1",
-                           "0." + std::string(1000000, '0') + "1e1000020",
-                           std::string(400000, '1') + "." + std::string(400000, '7') + "e-400100",
-                           "0x" + std::string(1000000, 'f') + "p-4000000",
-                           "0x0." + std::string(1000000, '0') + "8p4000000",
-                           "1e" + std::string(1000000, '9'), "1e-" + std::string(1000000, '9')})
+  for (std::string text :
+       {std::string(1000000, '9'), "0." + std::string(1000000, '0') + "1",
+        "0." + std::string(1000000, '0') + "1e1000020",
+        std::string(400000, '1') + "." + std::string(400000, '7') + "e-400100",
+        "0x" + std::string(1000000, 'f') + "p-4000000",
+        "0x0." + std::string(1000000, '0') + "8p4000000", "1e" + std::string(1000000, '9'),
+        "1e-" + std::string(1000000, '9'), "7e" + std::string(1000000, '0') + "5",
+        "-7.5e-" + std::string(30, '0') + "300"})
     agrees(text);
 }
 
