@@ -1,7 +1,8 @@
 // Fuzz target: the whole comparison. The first byte chooses the settings and
 // the read size, the rest is the judge answer and the team output split at the
-// first 0xFF byte. The fast engine must give exactly the plain path's verdict
-// and message; the sanitizers catch any bad access on the way.
+// first 0xFF byte. The fast engine must give exactly the plain path's verdict,
+// message and reported position; the sanitizers catch any bad access on the
+// way.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -52,8 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size
   run_outcome plain = run(compare_plain, s, judge, team, 64 * 1024);
   run_outcome fast = run(compare_fast, s, judge, team, read_size);
   if (!(plain == fast) || (plain.status != 42 && plain.status != 43)) {
-    std::fprintf(stderr, "plain: %d %s\nfast: %d %s\n", plain.status, plain.feedback.c_str(),
-                 fast.status, fast.feedback.c_str());
+    std::fprintf(stderr, "plain: %d %s%s\nfast: %d %s%s\n", plain.status, plain.feedback.c_str(),
+                 plain.explanation.c_str(), fast.status, fast.feedback.c_str(),
+                 fast.explanation.c_str());
     std::abort();
   }
   return 0;

@@ -22,6 +22,9 @@ struct byte_reader {
   // knows it (its path, or "standard input").
   char const *program = "";
   char const *source = "";
+  // What the input is to the run ("judge answer", "team output"), for the
+  // line that explains a judge error to people.
+  char const *role = "input";
   // Storage of `capacity` bytes, allocated at the first refill so that an
   // input that is only opened costs nothing.
   char *buf = nullptr;
@@ -35,6 +38,10 @@ struct byte_reader {
   bool at_eof = false;
   // Bytes read from the input so far: the input offset of buf[end].
   std::uint64_t end_offset = 0;
+  // Newlines in the bytes that have left the buffer, all before buf[0]. Each
+  // byte is counted once, as it leaves, so that the line of a difference is
+  // known without keeping or reading again what came before it.
+  std::uint64_t newlines_before_buf = 0;
   // Bytes asked of each read(2), at least 1; the first buffer holds this many
   // and the free byte. Reading no more at a time keeps a buffer that grew for
   // a long token from being filled, and its memory touched, beyond the token.
@@ -49,12 +56,55 @@ struct token {
   std::size_t size;
 };
 
+[[noreturn]] inline void out_of_memory(byte_reader const &r) {
+  judge_error({r.program, ": a token in ", r.role, " (", r.source, ") does not fit in memory"},
+              "%s: out of memory reading %s", r.program, r.source);
+}
+
+[[noreturn]] inline void read_failed(byte_reader const &r) {
+  judge_error({r.program, ": cannot read ", r.role, " (", r.source, "): ", std::strerror(errno)},
+              "%s: failed to read %s", r.program, r.source);
+}
+
 inline void grow(byte_reader &r) {
   std::size_t wanted = r.capacity == 0 ? r.read_size + 1 : 2 * r.capacity;
   char *bigger = wanted > r.capacity ? static_cast<char *>(std::realloc(r.buf, wanted)) : nullptr;
-  if (bigger == nullptr) judge_error("%s: out of memory reading %s", r.program, r.source);
+  if (bigger == nullptr) out_of_memory(r);
   r.buf = bigger;
   r.capacity = wanted;
+}
+
+// The newlines in p[0, n). Every byte of both inputs passes through here once,
+// so it counts in blocks of at most 255 bytes into an 8-bit counter, a loop
+// that compilers turn into vector compares and byte adds.
+inline std::uint64_t count_newlines(char const *p, std::size_t n) {
+  std::uint64_t total = 0;
+  while (n > 0) {
+    std::size_t block = std::min<std::size_t>(n, 255);
+    unsigned char in_block = 0;
+    for (std::size_t i = 0; i < block; ++i) in_block += p[i] == '\n';
+    total += in_block;
+    p += block;
+    n -= block;
+  }
+  return total;
+}
+
+// Counts the newlines in the consumed bytes buf[0, begin), which are about to
+// leave the buffer.
+inline void count_consumed_newlines(byte_reader &r) {
+  r.newlines_before_buf += count_newlines(r.buf, r.begin);
+}
+
+// Where buf[index] is in the input: its byte offset from 0 and its line from 1.
+// At the end of input, index `end` gives the position just after the last byte.
+struct input_position {
+  std::uint64_t line;
+  std::uint64_t offset;
+};
+
+inline input_position position_of(byte_reader const &r, std::size_t index) {
+  return {r.newlines_before_buf + count_newlines(r.buf, index) + 1, r.end_offset - (r.end - index)};
 }
 
 // Moves the unconsumed bytes to the buffer's start, growing it when they fill
@@ -64,6 +114,7 @@ inline void grow(byte_reader &r) {
 inline bool refill(byte_reader &r) {
   if (r.at_eof) return false;
   if (r.begin > 0) {
+    count_consumed_newlines(r);
     std::memmove(r.buf, r.buf + r.begin, r.end - r.begin);
     r.end -= r.begin;
     r.begin = 0;
@@ -80,7 +131,7 @@ inline bool refill(byte_reader &r) {
       r.at_eof = true;
       return false;
     }
-    if (errno != EINTR) judge_error("%s: failed to read %s", r.program, r.source);
+    if (errno != EINTR) read_failed(r);
   }
 }
 
@@ -88,8 +139,9 @@ inline bool refill(byte_reader &r) {
 // are: afterwards buf[0, n) is free for the caller to fill, and begin is 0.
 inline void make_room_in_front(byte_reader &r, std::size_t n) {
   std::size_t kept = r.end - r.begin;
-  if (n > SIZE_MAX - kept - 1) judge_error("%s: out of memory reading %s", r.program, r.source);
+  if (n > SIZE_MAX - kept - 1) out_of_memory(r);
   while (r.capacity < n + kept + 1) grow(r);
+  count_consumed_newlines(r);
   std::memmove(r.buf + n, r.buf + r.begin, kept);
   r.begin = 0;
   r.end = n + kept;
@@ -100,7 +152,8 @@ inline void read_again(byte_reader &r, char *into, std::size_t n, std::uint64_t 
   while (n > 0) {
     ssize_t got = pread(r.fd, into, n, static_cast<off_t>(offset));
     if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) judge_error("%s: failed to read %s", r.program, r.source);
+    if (got == 0) errno = EIO; // the file shrank under us
+    if (got <= 0) read_failed(r);
     into += got;
     n -= static_cast<std::size_t>(got);
     offset += static_cast<std::uint64_t>(got);

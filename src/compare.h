@@ -42,21 +42,46 @@ inline char const *terminated(token t) {
   return terminate(t, saved);
 }
 
+inline input_position position_at(byte_reader const &r, char const *p) {
+  return position_of(r, static_cast<std::size_t>(p - r.buf));
+}
+
+// Says on standard error where the first difference is, for a person about to
+// look at a large output: the line and byte offset in each input. `judge_at`
+// and `team_at` point at the bytes that differ, or where an input ended.
+inline void report_difference(byte_reader const &judge, char const *judge_at,
+                              byte_reader const &team, char const *team_at) {
+  input_position j = position_at(judge, judge_at), t = position_at(team, team_at);
+  std::fprintf(explanations(),
+               "%s: first difference: judge answer line %llu, byte offset %llu; "
+               "team output line %llu, byte offset %llu\n",
+               judge.program, static_cast<unsigned long long>(j.line),
+               static_cast<unsigned long long>(j.offset), static_cast<unsigned long long>(t.line),
+               static_cast<unsigned long long>(t.offset));
+}
+
+inline char const *next_byte(byte_reader const &r) {
+  return r.buf + r.begin;
+}
+
 // In whitespace-exact mode the whitespace leading up to each judge token (or
 // to the end of the judge answer) must be matched byte for byte. Bytes print
 // as signed 8-bit values, so the team's end of input prints as -1.
 inline void compare_whitespace(byte_reader &judge, byte_reader &team) {
   int j;
   while ((j = peek_byte(judge)) != EOF && is_space(static_cast<unsigned char>(j))) {
-    get_byte(judge);
-    int t = get_byte(team);
-    if (t != j)
+    int t = peek_byte(team);
+    if (t != j) {
+      report_difference(judge, next_byte(judge), team, next_byte(team));
       wrong_answer("Space change error: got %d expected %d", static_cast<signed char>(t),
                    static_cast<signed char>(j));
+    }
+    get_byte(judge);
+    get_byte(team);
   }
   int t = peek_byte(team);
   if (t != EOF && is_space(static_cast<unsigned char>(t))) {
-    get_byte(team);
+    report_difference(judge, next_byte(judge), team, next_byte(team));
     wrong_answer("Space change error: judge out of space, got %d from team", t);
   }
 }
@@ -75,33 +100,59 @@ inline bool token_number(token t, double &value) {
   return read_number(t.text, t.size, value);
 }
 
-inline void compare_numbers(comparison_settings const &s, double judge, token team_token) {
+inline void compare_numbers(comparison_settings const &s, byte_reader const &judge_input,
+                            token judge_token, double judge, byte_reader const &team_input,
+                            token team_token) {
   double team;
-  if (!token_number(team_token, team))
+  if (!token_number(team_token, team)) {
+    report_difference(judge_input, judge_token.text, team_input, team_token.text);
     wrong_answer("Expected float, got: %s", terminated(team_token));
-  if (!within_tolerance(s, judge, team))
+  }
+  if (!within_tolerance(s, judge, team)) {
+    report_difference(judge_input, judge_token.text, team_input, team_token.text);
     wrong_answer("Too large difference.\n Judge: %lf\n Team: %lf\n Difference: %lf\n (abs tol %lf "
                  "rel tol %lf)",
                  judge, team, judge - team, s.float_absolute_tolerance, s.float_relative_tolerance);
+  }
 }
 
 inline bool texts_equal(comparison_settings const &s, char const *judge, char const *team) {
   return (s.case_sensitive ? std::strcmp(judge, team) : strcasecmp(judge, team)) == 0;
 }
 
+// Where two texts that texts_equal rejects first differ: the index of the
+// first byte that differs, or where the shorter one ends.
+inline std::size_t first_difference(comparison_settings const &s, char const *judge,
+                                    char const *team) {
+  auto folded = [&](char c) {
+    bool capital = !s.case_sensitive && c >= 'A' && c <= 'Z';
+    return capital ? static_cast<char>(c - 'A' + 'a') : c;
+  };
+  std::size_t i = 0;
+  while (judge[i] != '\0' && folded(judge[i]) == folded(team[i])) ++i;
+  return i;
+}
+
 // The judge answer has no more tokens: any team token is one too many.
-[[noreturn]] inline void compare_end(byte_reader &team) {
+[[noreturn]] inline void compare_end(byte_reader &judge, byte_reader &team) {
   token extra;
-  if (read_token(team, extra)) wrong_answer("Trailing output");
+  if (read_token(team, extra)) {
+    report_difference(judge, next_byte(judge), team, extra.text);
+    wrong_answer("Trailing output");
+  }
   accepted();
 }
 
-inline void compare_texts(comparison_settings const &s, token judge, token team) {
+inline void compare_texts(comparison_settings const &s, byte_reader const &judge_input, token judge,
+                          byte_reader const &team_input, token team) {
   char judge_saved, team_saved;
   char const *judge_text = terminate(judge, judge_saved);
   char const *team_text = terminate(team, team_saved);
-  if (!texts_equal(s, judge_text, team_text))
+  if (!texts_equal(s, judge_text, team_text)) {
+    std::size_t at = first_difference(s, judge_text, team_text);
+    report_difference(judge_input, judge_text + at, team_input, team_text + at);
     wrong_answer("String tokens mismatch\nJudge: \"%s\"\nTeam: \"%s\"\n", judge_text, team_text);
+  }
   restore_byte_after(judge, judge_saved);
   restore_byte_after(team, team_saved);
 }
@@ -111,14 +162,16 @@ inline void compare_texts(comparison_settings const &s, token judge, token team)
 inline void compare_turn(comparison_settings const &s, byte_reader &judge, byte_reader &team) {
   if (s.space_change_sensitive) compare_whitespace(judge, team);
   token j, t;
-  if (!read_token(judge, j)) compare_end(team);
-  if (!read_token(team, t))
+  if (!read_token(judge, j)) compare_end(judge, team);
+  if (!read_token(team, t)) {
+    report_difference(judge, j.text, team, next_byte(team));
     wrong_answer("User EOF while judge had more output\n(Next judge token: %s)", terminated(j));
+  }
   double judge_value;
   if (s.use_floats && token_number(j, judge_value))
-    compare_numbers(s, judge_value, t);
+    compare_numbers(s, judge, j, judge_value, team, t);
   else
-    compare_texts(s, j, t);
+    compare_texts(s, judge, j, team, t);
 }
 
 [[noreturn]] inline void compare_plain(comparison_settings const &s, byte_reader &judge,

@@ -10,12 +10,22 @@
 #include "options.h"
 #include "verdict.h"
 
+// The explaining line for a command line too short to run: what is missing.
+inline char const *missing_arguments(int argc) {
+  if (argc <= 1) return "judge_in, judge_ans and feedback_file";
+  if (argc == 2) return "judge_ans and feedback_file";
+  return "feedback_file";
+}
+
 int main(int argc, char **argv) {
-  if (argc < 4) judge_error(USAGE, argv[0]);
+  char const *program = argc > 0 ? argv[0] : "default_validator";
+  if (argc < 4)
+    judge_error({program, ": missing ", missing_arguments(argc), " (see ", program, " --help)"},
+                USAGE, program);
   // The feedback file comes first, so that every later judge error lands in it.
   judgemessage = openfeedback(argv[3], "judgemessage.txt", argv[0]);
-  openfile(judgein, argv[1], argv[0]);
-  openfile(judgeans, argv[2], argv[0]);
+  openfile(judgein, argv[1], argv[0], "judge input");
+  openfile(judgeans, argv[2], argv[0], "judge answer");
   comparison_settings settings = read_options(argc, argv);
 
   byte_reader team_output = standard_input(argv[0]);

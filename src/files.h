@@ -2,7 +2,9 @@
 // once at start-up.
 #pragma once
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -19,17 +21,25 @@ inline FILE *openfeedback(char const *prefix, char const *name, char const *prog
   char path[10000];
   int length = std::snprintf(path, sizeof path, "%s%s", prefix, name);
   FILE *file = nullptr;
+  errno = ENAMETOOLONG;
   if (length >= 0 && static_cast<std::size_t>(length) < sizeof path) file = std::fopen(path, "w");
   // A joined path too long for the buffer is reported in full, not cut short.
-  if (file == nullptr) judge_error("%s: failed to open %s%s for writing", program, prefix, name);
+  if (file == nullptr)
+    judge_error({program, ": cannot open feedback file '", prefix, name,
+                 "' for writing: ", std::strerror(errno)},
+                "%s: failed to open %s%s for writing", program, prefix, name);
   return file;
 }
 
-inline void openfile(byte_reader &r, char const *path, char const *program) {
+// `role` names the file in the explaining line: "judge input", "judge answer".
+inline void openfile(byte_reader &r, char const *path, char const *program, char const *role) {
   r.fd = open(path, O_RDONLY | O_CLOEXEC);
-  if (r.fd < 0) judge_error("%s: failed to open %s\n", program, path);
+  if (r.fd < 0)
+    judge_error({program, ": cannot open ", role, " '", path, "': ", std::strerror(errno)},
+                "%s: failed to open %s\n", program, path);
   r.program = program;
   r.source = path;
+  r.role = role;
 }
 
 // The team output arrives on standard input.
@@ -38,5 +48,6 @@ inline byte_reader standard_input(char const *program) {
   r.fd = STDIN_FILENO;
   r.program = program;
   r.source = "standard input";
+  r.role = "team output";
   return r;
 }

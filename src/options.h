@@ -10,13 +10,18 @@
 inline char const *const USAGE = "Usage: %s judge_in judge_ans feedback_file [options] < team_out";
 
 // Reads options from argv[4] on. Any fault (an unknown word, a missing value,
-// a value that is not a whole number) is a usage error; values are not
-// range-checked, so a negative tolerance simply stays out of force.
+// a value that is not a whole number) is a usage error, whose explaining line
+// names the word at fault; values are not range-checked, so a negative
+// tolerance simply stays out of force.
 inline comparison_settings read_options(int argc, char **argv) {
   comparison_settings s;
   auto value_of = [&](int i) {
     double value;
-    if (i + 1 >= argc || !isfloat(argv[i + 1], value)) judge_error(USAGE, argv[0]);
+    if (i + 1 >= argc)
+      judge_error({argv[0], ": ", argv[i], " needs a number, got nothing"}, USAGE, argv[0]);
+    if (!isfloat(argv[i + 1], value))
+      judge_error({argv[0], ": ", argv[i], " needs a number, got '", argv[i + 1], "'"}, USAGE,
+                  argv[0]);
     return value;
   };
   for (int i = 4; i < argc; ++i) {
@@ -32,7 +37,7 @@ inline comparison_settings read_options(int argc, char **argv) {
     } else if (std::strcmp(word, "float_tolerance") == 0) {
       s.float_absolute_tolerance = s.float_relative_tolerance = value_of(i++);
     } else {
-      judge_error(USAGE, argv[0]);
+      judge_error({argv[0], ": unknown option '", word, "'"}, USAGE, argv[0]);
     }
   }
   // A NaN tolerance is not at least 0, so it is not in force.

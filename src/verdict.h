@@ -3,11 +3,16 @@
 // Every run ends in one of these routines, and each writes exactly one message.
 // The exit status carries the verdict; writes to the feedback stream are not
 // checked, because a message lost to a full disk must not change the verdict.
+//
+// The feedback file is for the judging system and keeps its fixed messages.
+// People look at standard error first, so a judge error also explains itself
+// there in one line, and a wrong answer says there where the inputs differ.
 #pragma once
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 
 // The feedback file, once start-up has opened it; until then judge errors go to
 // standard error.
@@ -17,6 +22,24 @@ constexpr int accepted_status = 42;
 constexpr int wrong_answer_status = 43;
 // Anything but 42 and 43 tells the judging system that no verdict was reached.
 constexpr int judge_error_status = 1;
+
+// Where the lines for people go: standard error, unless a test catches them.
+inline FILE *explanation_stream = nullptr;
+
+inline FILE *explanations() {
+  return explanation_stream != nullptr ? explanation_stream : stderr;
+}
+
+// The line that explains a judge error, given as pieces written one after the
+// other: nothing is cut short (a long path, say) and nothing is allocated, so
+// it is written even when memory has run out.
+using explanation = std::initializer_list<char const *>;
+
+inline void explain(explanation pieces) {
+  FILE *out = explanations();
+  for (char const *piece : pieces) std::fputs(piece, out);
+  std::fputc('\n', out);
+}
 
 // How a finished run leaves. By default the process exits with the status,
 // which flushes the feedback stream. In-process tests and fuzz targets install
@@ -44,13 +67,17 @@ inline void write_message(char const *format, va_list args) {
   end_run(wrong_answer_status);
 }
 
-[[noreturn]] __attribute__((format(printf, 1, 2))) inline void judge_error(char const *format,
-                                                                           ...) {
+// The message goes to the feedback file, or to standard error while that is not
+// open yet; either way the explaining line follows it on standard error.
+[[noreturn]] __attribute__((format(printf, 2, 3))) inline void
+judge_error(explanation why, char const *format, ...) {
   if (judgemessage == nullptr) judgemessage = stderr;
   va_list args;
   va_start(args, format);
   write_message(format, args);
   va_end(args);
+  std::fflush(judgemessage);
+  explain(why);
   end_run(judge_error_status);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <fcntl.h>
 
@@ -61,13 +62,46 @@ TEST(ReadToken, KeepsAFreeByteAfterTheToken) {
 
 TEST(ByteReader, ReadErrorIsAJudgeErrorNotTheEnd) {
   byte_reader r = reader_on(open("/", O_RDONLY | O_DIRECTORY), 64, "judge.ans");
+  r.role = "judge answer";
   run_outcome outcome = capture_run([&] {
     token t;
     read_token(r, t);
   });
   EXPECT_EQ(outcome.status, judge_error_status);
   EXPECT_EQ(outcome.feedback, "validator: failed to read judge.ans\n");
+  EXPECT_EQ(outcome.explanation,
+            "validator: cannot read judge answer (judge.ans): Is a directory\n");
   release(r);
+}
+
+// Every token's line and byte offset, and the end of input's, as the input
+// itself gives them, whatever the buffer size: bytes that left the buffer
+// are counted once.
+TEST(ByteReader, PositionsCountLinesAcrossRefills) {
+  std::string const input = "a\n\nbb cc\r\n\n ddd\n" + std::string(300, 'e') + "\n\v\nf\n";
+  auto position_in_input = [&](std::size_t offset) {
+    auto lines = std::count(input.begin(), input.begin() + static_cast<long>(offset), '\n');
+    return std::pair<std::uint64_t, std::uint64_t>(static_cast<std::uint64_t>(lines) + 1, offset);
+  };
+  std::vector<std::size_t> token_starts;
+  for (std::size_t i = 0; i < input.size(); ++i)
+    if (!is_space(input[i]) && (i == 0 || is_space(input[i - 1]))) token_starts.push_back(i);
+  for (std::size_t size : {1, 2, 3, 7, 64, 1 << 16}) {
+    byte_reader r = reader_over(input, size, "input");
+    token t;
+    std::size_t index = 0;
+    while (read_token(r, t)) {
+      ASSERT_LT(index, token_starts.size());
+      input_position p = position_of(r, static_cast<std::size_t>(t.text - r.buf));
+      EXPECT_EQ(std::make_pair(p.line, p.offset), position_in_input(token_starts[index]))
+          << "token " << index << ", reads of " << size;
+      ++index;
+    }
+    EXPECT_EQ(index, token_starts.size());
+    input_position end = position_of(r, r.begin);
+    EXPECT_EQ(std::make_pair(end.line, end.offset), position_in_input(input.size())) << size;
+    release(r);
+  }
 }
 
 } // namespace

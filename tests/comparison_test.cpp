@@ -1,6 +1,6 @@
 // The comparison cases run in process through the plain path and the fast
 // engine, each with reads of one byte (every token crosses a refill) and with
-// the default reads.
+// the default reads: the same verdict, feedback and reported position.
 #include <gtest/gtest.h>
 
 #include "compare.h"
@@ -39,6 +39,7 @@ TEST_P(InProcess, GivesVerdictAndMessage) {
       run_outcome outcome = run_case(compare, c, buffer_size);
       EXPECT_EQ(outcome.status, c.status);
       EXPECT_EQ(outcome.feedback, c.feedback);
+      EXPECT_EQ(outcome.explanation, expected_explanation("validator", c));
     }
   }
 }

@@ -192,6 +192,8 @@ TEST(FastEngine, AgreesWithThePlainPath) {
             << describe(s, p) << "\nread size " << read_size << ", pipe " << judge_from_pipe;
         ASSERT_EQ(fast.feedback, expected.feedback)
             << describe(s, p) << "\nread size " << read_size << ", pipe " << judge_from_pipe;
+        ASSERT_EQ(fast.explanation, expected.explanation)
+            << describe(s, p) << "\nread size " << read_size << ", pipe " << judge_from_pipe;
       }
     }
   }

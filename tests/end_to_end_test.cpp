@@ -15,7 +15,8 @@ TEST_P(EndToEnd, GivesVerdictAndMessage) {
   EXPECT_TRUE(result.exited);
   EXPECT_EQ(result.status, c.status);
   EXPECT_EQ(read_file(dir + "judgemessage.txt"), c.feedback);
-  EXPECT_EQ(result.standard_error, "");
+  EXPECT_EQ(result.standard_error, expected_explanation(validator_path(), c));
+  EXPECT_EQ(result.standard_output, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EndToEnd, testing::ValuesIn(comparison_cases),
@@ -25,12 +26,6 @@ std::string every_byte() {
   std::string s;
   for (int c = 0; c < 256; ++c) s += static_cast<char>(c);
   return s;
-}
-
-std::string repeated(std::string const &s, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += s;
-  return out;
 }
 
 // Team outputs of every shape: all byte values, long lines, many empty lines.
@@ -56,14 +51,16 @@ std::vector<comparison_case> team_output_shapes() {
        {},
        43,
        "String tokens mismatch\nJudge: \"" + bytes.substr(33) + "\"\nTeam: \"" +
-           changed.substr(33) + "\"\n\n"},
+           changed.substr(33) + "\"\n\n",
+       {2, 200, 2, 200}},
       {"long_line_against_lines", one_line, lines, {}, 42, "Correct output\n"},
       {"long_line_against_lines_exact",
        one_line,
        lines,
        {"space_change_sensitive"},
        43,
-       "Space change error: got 10 expected 32\n"},
+       "Space change error: got 10 expected 32\n",
+       {1, 2, 1, 2}},
       {"million_empty_lines",
        empty_lines,
        empty_lines,
@@ -76,7 +73,8 @@ std::vector<comparison_case> team_output_shapes() {
        "1\n2",
        {"space_change_sensitive"},
        43,
-       "Space change error: got 50 expected 10\n"},
+       "Space change error: got 50 expected 10\n",
+       {2, 2, 2, 2}},
   };
 }
 
@@ -87,7 +85,9 @@ std::string usage(std::string const &program) {
   return "Usage: " + program + " judge_in judge_ans feedback_file [options] < team_out\n";
 }
 
-// Judge errors: no verdict status, and the message where it belongs.
+// Judge errors: no verdict status, the message where it belongs, and on
+// standard error the line that explains it, after the message when that is
+// there too.
 class JudgeError : public testing::Test {
 protected:
   std::string dir = scratch_directory();
@@ -95,16 +95,20 @@ protected:
 
   void expect_judge_error(process_result const &r) {
     EXPECT_FALSE(r.verdict()) << "status " << r.status;
+    EXPECT_EQ(r.standard_output, "");
   }
 };
 
 TEST_F(JudgeError, TooFewArgumentsGoToStandardError) {
+  std::vector<std::string> const missing = {"judge_in, judge_ans and feedback_file",
+                                            "judge_ans and feedback_file", "feedback_file"};
   for (int count : {0, 1, 2}) {
     std::vector<std::string> args = {program, dir + "in", dir + "ans"};
     args.resize(1 + count);
     process_result r = run_program(args, -1, dir);
     expect_judge_error(r);
-    EXPECT_EQ(r.standard_error, usage(program));
+    EXPECT_EQ(r.standard_error, usage(program) + program + ": missing " + missing[count] +
+                                    " (see " + program + " --help)\n");
   }
   EXPECT_FALSE(file_exists(dir + "judgemessage.txt"));
 }
@@ -114,16 +118,20 @@ TEST_F(JudgeError, FeedbackFileThatCannotBeMade) {
   process_result r =
       run_program({program, dir + "judge.in", dir + "judge.in", dir + "missing/"}, -1, dir);
   expect_judge_error(r);
-  EXPECT_EQ(r.standard_error,
-            program + ": failed to open " + dir + "missing/judgemessage.txt for writing\n");
+  std::string path = dir + "missing/judgemessage.txt";
+  EXPECT_EQ(r.standard_error, program + ": failed to open " + path + " for writing\n" + program +
+                                  ": cannot open feedback file '" + path +
+                                  "' for writing: No such file or directory\n");
 }
 
 TEST_F(JudgeError, FeedbackPathTooLongForItsBuffer) {
   std::string prefix = dir + std::string(10000, 'p');
   process_result r = run_program({program, dir + "in", dir + "ans", prefix}, -1, dir);
   expect_judge_error(r);
-  EXPECT_EQ(r.standard_error,
-            program + ": failed to open " + prefix + "judgemessage.txt for writing\n");
+  std::string path = prefix + "judgemessage.txt";
+  EXPECT_EQ(r.standard_error, program + ": failed to open " + path + " for writing\n" + program +
+                                  ": cannot open feedback file '" + path +
+                                  "' for writing: File name too long\n");
 }
 
 TEST_F(JudgeError, FeedbackPrefixIsJoinedWithoutSeparator) {
@@ -139,30 +147,45 @@ TEST_F(JudgeError, FeedbackPrefixIsJoinedWithoutSeparator) {
 TEST_F(JudgeError, MissingJudgeFilesAreReportedInTheFeedbackFile) {
   write_file(dir + "judge.in", "");
   write_file(dir + "judgemessage.txt", "an older message that must go");
-  for (auto files : {std::pair{dir + "nothing.in", dir + "judge.in"},
-                     std::pair{dir + "judge.in", dir + "nothing.ans"}}) {
-    process_result r = run_program({program, files.first, files.second, dir}, -1, dir);
+  struct fault {
+    std::string judge_in, judge_ans, missing, role;
+  };
+  for (auto const &f :
+       {fault{dir + "nothing.in", dir + "judge.in", dir + "nothing.in", "judge input"},
+        fault{dir + "judge.in", dir + "nothing.ans", dir + "nothing.ans", "judge answer"}}) {
+    process_result r = run_program({program, f.judge_in, f.judge_ans, dir}, -1, dir);
     expect_judge_error(r);
-    std::string missing = file_exists(files.first) ? files.second : files.first;
     EXPECT_EQ(read_file(dir + "judgemessage.txt"),
-              program + ": failed to open " + missing + "\n\n");
-    EXPECT_EQ(r.standard_error, "");
+              program + ": failed to open " + f.missing + "\n\n");
+    EXPECT_EQ(r.standard_error, program + ": cannot open " + f.role + " '" + f.missing +
+                                    "': No such file or directory\n");
   }
 }
 
 TEST_F(JudgeError, OptionFaultsGiveUsageInTheFeedbackFile) {
-  std::vector<std::vector<std::string>> faults = {
-      {"Case_Sensitive"},
-      {"case_sensitive=1"},
-      {"float_tolerance"},
-      {"float_relative_tolerance", "1e-6x"},
-      {"float_absolute_tolerance", "abc"},
-      {"case_sensitive", "float_tolerance", "1", "bogus"},
-      {""}};
-  for (auto const &options : faults) {
-    process_result r = run_on(dir, "1", "1", options);
+  struct fault {
+    std::vector<std::string> options;
+    std::string explanation;
+  };
+  std::vector<fault> const faults = {
+      {{"Case_Sensitive"}, "unknown option 'Case_Sensitive'"},
+      {{"case_sensitve"}, "unknown option 'case_sensitve'"},
+      {{"case_sensitive=1"}, "unknown option 'case_sensitive=1'"},
+      {{"float_tolerance"}, "float_tolerance needs a number, got nothing"},
+      {{"float_relative_tolerance", "1e-6x"},
+       "float_relative_tolerance needs a number, got '1e-6x'"},
+      {{"float_absolute_tolerance", "abc"}, "float_absolute_tolerance needs a number, got 'abc'"},
+      {{"float_tolerance", "abc"}, "float_tolerance needs a number, got 'abc'"},
+      {{"case_sensitive", "float_tolerance", "1", "bogus"}, "unknown option 'bogus'"},
+      // The first fault ends the run: the later ones are not named.
+      {{"first", "float_tolerance"}, "unknown option 'first'"},
+      {{"--help"}, "unknown option '--help'"},
+      {{""}, "unknown option ''"}};
+  for (auto const &f : faults) {
+    process_result r = run_on(dir, "1", "1", f.options);
     expect_judge_error(r);
-    EXPECT_EQ(read_file(dir + "judgemessage.txt"), usage(program)) << options[0];
+    EXPECT_EQ(read_file(dir + "judgemessage.txt"), usage(program)) << f.options[0];
+    EXPECT_EQ(r.standard_error, program + ": " + f.explanation + "\n");
   }
 }
 
@@ -173,6 +196,8 @@ TEST_F(JudgeError, JudgeAnswerThatCannotBeRead) {
   process_result r = run_program({program, dir + "judge.in", dir, dir}, -1, dir);
   expect_judge_error(r);
   EXPECT_EQ(read_file(dir + "judgemessage.txt"), program + ": failed to read " + dir + "\n");
+  EXPECT_EQ(r.standard_error,
+            program + ": cannot read judge answer (" + dir + "): Is a directory\n");
 }
 
 TEST_F(JudgeError, TeamOutputThatCannotBeRead) {
@@ -180,10 +205,15 @@ TEST_F(JudgeError, TeamOutputThatCannotBeRead) {
   write_file(dir + "judge.ans", "");
   std::vector<std::string> args = {program, dir + "judge.in", dir + "judge.ans", dir};
   int directory = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-  for (int input : {directory, -1}) {
+  // A closed standard input: the first file the program opens takes its place,
+  // for writing, so reading it fails.
+  for (auto [input, reason] :
+       {std::pair{directory, "Is a directory"}, {-1, "Bad file descriptor"}}) {
     process_result r = run_program(args, input, dir);
     expect_judge_error(r);
     EXPECT_EQ(read_file(dir + "judgemessage.txt"), program + ": failed to read standard input\n");
+    EXPECT_EQ(r.standard_error,
+              program + ": cannot read team output (standard input): " + reason + "\n");
   }
   close(directory);
 }

@@ -38,6 +38,8 @@ TEST_F(Fault, JudgeAnswerWithoutReadPermission) {
   process_result r = run_program(args(dir + "judge.ans", dir), -1, dir);
   EXPECT_FALSE(r.verdict());
   EXPECT_EQ(feedback(), program + ": failed to open " + dir + "judge.ans\n\n");
+  EXPECT_EQ(r.standard_error,
+            program + ": cannot open judge answer '" + dir + "judge.ans': Permission denied\n");
 }
 
 TEST_F(Fault, TeamOutputWithAReadError) {
@@ -47,19 +49,25 @@ TEST_F(Fault, TeamOutputWithAReadError) {
   close(write_only);
   EXPECT_FALSE(r.verdict());
   EXPECT_EQ(feedback(), program + ": failed to read standard input\n");
+  EXPECT_EQ(r.standard_error,
+            program + ": cannot read team output (standard input): Bad file descriptor\n");
 }
 
 TEST_F(Fault, FeedbackDirectoryThatCannotBeWritten) {
-  std::vector<std::string> prefixes = {"/proc/"}; // not writable, even by root
+  // /proc/ takes no new files, even from root.
+  std::vector<std::pair<std::string, std::string>> prefixes = {
+      {"/proc/", "No such file or directory"}};
   if (!running_as_root()) {
     mkdir((dir + "locked").c_str(), 0555);
-    prefixes.push_back(dir + "locked/");
+    prefixes.push_back({dir + "locked/", "Permission denied"});
   }
-  for (auto const &prefix : prefixes) {
+  for (auto const &[prefix, reason] : prefixes) {
     process_result r = run_program(args(dir + "judge.ans", prefix), -1, dir);
     EXPECT_FALSE(r.verdict());
-    EXPECT_EQ(r.standard_error,
-              program + ": failed to open " + prefix + "judgemessage.txt for writing\n");
+    std::string path = prefix + "judgemessage.txt";
+    EXPECT_EQ(r.standard_error, program + ": failed to open " + path + " for writing\n" + program +
+                                    ": cannot open feedback file '" + path +
+                                    "' for writing: " + reason + "\n");
   }
 }
 
@@ -106,6 +114,8 @@ TEST_F(Fault, TeamTokenLargerThanMemoryAllows) {
   waitpid(writer, nullptr, 0);
   EXPECT_FALSE(r.verdict()) << "status " << r.status;
   EXPECT_EQ(feedback(), program + ": out of memory reading standard input\n");
+  EXPECT_EQ(r.standard_error,
+            program + ": a token in team output (standard input) does not fit in memory\n");
 }
 
 } // namespace

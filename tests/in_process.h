@@ -1,9 +1,11 @@
-// Runs the comparison inside the test process: the feedback goes to memory and
-// the end of the run unwinds back to the test instead of exiting.
+// Runs the comparison inside the test process: the feedback and the lines for
+// people go to memory, and the end of the run unwinds back to the test instead
+// of exiting.
 #pragma once
 
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <sys/mman.h>
@@ -15,8 +17,9 @@
 struct run_outcome {
   int status;
   std::string feedback;
+  std::string explanation; // what the run wrote to standard error
   bool operator==(run_outcome const &o) const {
-    return status == o.status && feedback == o.feedback;
+    return status == o.status && feedback == o.feedback && explanation == o.explanation;
   }
 };
 
@@ -30,10 +33,10 @@ inline void unwind_run_end(int status) {
 
 // Runs `body`, which must end the run through the verdict routines.
 template <class Body> run_outcome capture_run(Body body) {
-  char *data = nullptr;
-  std::size_t size = 0;
-  FILE *stream = open_memstream(&data, &size);
-  judgemessage = stream;
+  char *feedback_data = nullptr, *explanation_data = nullptr;
+  std::size_t feedback_size = 0, explanation_size = 0;
+  judgemessage = open_memstream(&feedback_data, &feedback_size);
+  explanation_stream = open_memstream(&explanation_data, &explanation_size);
   run_end_handler = unwind_run_end;
   int status = -1; // the body returned, which a run never does
   try {
@@ -41,12 +44,22 @@ template <class Body> run_outcome capture_run(Body body) {
   } catch (run_ended const &end) {
     status = end.status;
   }
-  std::fclose(stream);
-  std::string feedback(data, size);
-  std::free(data);
+  std::fclose(judgemessage);
+  std::fclose(explanation_stream);
+  run_outcome outcome{status, std::string(feedback_data, feedback_size),
+                      std::string(explanation_data, explanation_size)};
+  std::free(feedback_data);
+  std::free(explanation_data);
   judgemessage = nullptr;
+  explanation_stream = nullptr;
   run_end_handler = nullptr;
-  return {status, feedback};
+  return outcome;
+}
+
+// For failure messages: the outcome in readable form.
+inline void PrintTo(run_outcome const &o, std::ostream *out) {
+  *out << "status " << o.status << ", feedback \"" << o.feedback << "\", explanation \""
+       << o.explanation << "\"";
 }
 
 // An in-memory file holding `bytes`, positioned at its start.

@@ -1,5 +1,6 @@
 // Runs the validator as a judging system does: arguments, a team output on
-// standard input, and the exit status and standard error to look at.
+// standard input, and the exit status, standard output and standard error to
+// look at.
 #pragma once
 
 #include <cstdlib>
@@ -22,6 +23,7 @@ inline std::string validator_path() {
 struct process_result {
   bool exited; // ended by exit, not by a signal
   int status;  // exit status, or the signal number
+  std::string standard_output;
   std::string standard_error;
   bool verdict() const { return exited && (status == 42 || status == 43); }
 };
@@ -53,7 +55,7 @@ inline std::string scratch_directory() {
 template <class ChildSetup>
 process_result run_program(std::vector<std::string> const &args, int input_fd,
                            std::string const &dir, ChildSetup setup) {
-  std::string error_path = dir + "stderr";
+  std::string output_path = dir + "stdout", error_path = dir + "stderr";
   pid_t pid = fork();
   if (pid == 0) {
     if (input_fd >= 0) {
@@ -61,6 +63,8 @@ process_result run_program(std::vector<std::string> const &args, int input_fd,
     } else {
       close(0);
     }
+    int output_fd = open(output_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(output_fd, 1);
     int error_fd = open(error_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(error_fd, 2);
     setup();
@@ -75,6 +79,7 @@ process_result run_program(std::vector<std::string> const &args, int input_fd,
   process_result result;
   result.exited = WIFEXITED(wstatus);
   result.status = result.exited ? WEXITSTATUS(wstatus) : WTERMSIG(wstatus);
+  result.standard_output = read_file(output_path);
   result.standard_error = read_file(error_path);
   return result;
 }
