@@ -3,8 +3,11 @@
 # (FAST_FLOAT: its one-file edition, which carries its license notice) in
 # place of <fast_float/fast_float.h>, so that the program compiles from the
 # one file. Other system headers (<...>) stay included.
+# The file travels alone, so its head carries the program's license text and
+# defines the version that the build would pass in.
 #   cmake -DINPUT=src/default_validator.cpp -DOUTPUT=single.cpp
-#         -DFAST_FLOAT=/usr/include/fast_float/fast_float_all.h -P fold_includes.cmake
+#         -DFAST_FLOAT=/usr/include/fast_float/fast_float_all.h -DVERSION=1.2.3
+#         -DLICENSE=LICENSE -P fold_includes.cmake
 cmake_minimum_required(VERSION 3.16)
 
 set_property(GLOBAL PROPERTY folded_headers "")
@@ -42,4 +45,18 @@ file(READ "${FAST_FLOAT}" fast_float)
 string(REPLACE "#include <fast_float/fast_float.h>\n"
        "// ---- fast_float, under its own license (below) ----\n${fast_float}// ---- end of fast_float ----\n"
        single "${single}")
-file(WRITE "${OUTPUT}" "// default_validator as one self-contained source file, made from src/.\n// Build: g++ -O2 -std=c++17 default_validator_single.cpp -o default_validator\n\n${single}")
+file(READ "${LICENSE}" license)
+string(STRIP "${license}" license)
+string(REPLACE "\n" "\n// " license "${license}")
+string(REPLACE "// \n" "//\n" license "${license}")
+file(WRITE "${OUTPUT}" "// default_validator ${VERSION} as one self-contained source file, made from src/.
+// Build: g++ -O2 -std=c++17 default_validator_single.cpp -o default_validator
+//
+// default_validator's own code is under the license below; fast_float, folded
+// in where the program includes it, is under its own license, given there.
+//
+// ${license}
+
+#define DEFAULT_VALIDATOR_VERSION \"${VERSION}\"
+
+${single}")

@@ -3,10 +3,12 @@
 // answer) with one message in the feedback file.
 //
 //   default_validator judge_in judge_ans feedback_prefix [options] < team_out
+//   default_validator --help | --version
 
 #include "compare.h"
 #include "fast_compare.h"
 #include "files.h"
+#include "help.h"
 #include "options.h"
 #include "verdict.h"
 
@@ -18,6 +20,8 @@ inline char const *missing_arguments(int argc) {
 }
 
 int main(int argc, char **argv) {
+  if (asks_for_help(argc, argv)) return print_help(argv[0]);
+  if (asks_for_version(argc, argv)) return print_version(argv[0]);
   char const *program = argc > 0 ? argv[0] : "default_validator";
   if (argc < 4)
     judge_error({program, ": missing ", missing_arguments(argc), " (see ", program, " --help)"},

@@ -218,6 +218,71 @@ TEST_F(JudgeError, TeamOutputThatCannotBeRead) {
   close(directory);
 }
 
+// --help and --version, each alone, are for people: standard output, exit 0.
+class ForPeople : public testing::Test {
+protected:
+  std::string dir = scratch_directory();
+  std::string program = validator_path();
+};
+
+TEST_F(ForPeople, HelpNamesEveryOptionStatusAndTheFeedback) {
+  process_result r = run_program({program, "--help"}, -1, dir);
+  EXPECT_TRUE(r.exited);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.standard_error, "");
+  EXPECT_EQ(r.standard_output.rfind(usage(program), 0), 0u) << r.standard_output;
+  for (char const *word :
+       {"case_sensitive", "space_change_sensitive", "float_absolute_tolerance E",
+        "float_relative_tolerance E", "float_tolerance E", "42  accepted", "43  wrong answer",
+        "1   judge error", "judgemessage.txt", "Standard error", "--version"})
+    EXPECT_NE(r.standard_output.find(word), std::string::npos) << word;
+  EXPECT_FALSE(file_exists(dir + "judgemessage.txt"));
+}
+
+TEST_F(ForPeople, VersionIsTheOneTheBuildWasGiven) {
+  process_result r = run_program({program, "--version"}, -1, dir);
+  EXPECT_TRUE(r.exited);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.standard_output, std::string("default_validator ") + EXPECTED_VERSION + "\n");
+  EXPECT_EQ(r.standard_error, "");
+}
+
+// Only alone: with other words they are a short or faulty command line, the
+// usual judge error.
+TEST_F(ForPeople, NotAloneTheyAreJudgeErrors) {
+  for (std::string word : {"--help", "--version"}) {
+    process_result r = run_program({program, word, "x"}, -1, dir);
+    EXPECT_FALSE(r.verdict());
+    EXPECT_NE(r.status, 0);
+    EXPECT_EQ(r.standard_output, "");
+    EXPECT_EQ(r.standard_error,
+              usage(program) + program + ": missing feedback_file (see " + program + " --help)\n");
+  }
+  for (std::string word : {"-h", "--Help", "help", "-V"}) {
+    process_result r = run_program({program, word}, -1, dir);
+    EXPECT_FALSE(r.verdict());
+    EXPECT_NE(r.status, 0) << word;
+    EXPECT_EQ(r.standard_output, "") << word;
+  }
+}
+
+TEST_F(ForPeople, TextThatCannotBeWrittenIsNoSuccess) {
+  for (std::string word : {"--help", "--version"}) {
+    int full = open("/dev/full", O_WRONLY);
+    pid_t pid = fork();
+    if (pid == 0) {
+      dup2(full, 1);
+      execl(program.c_str(), program.c_str(), word.c_str(), static_cast<char *>(nullptr));
+      _exit(127);
+    }
+    close(full);
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    EXPECT_TRUE(WIFEXITED(wstatus));
+    EXPECT_NE(WEXITSTATUS(wstatus), 0) << word;
+  }
+}
+
 TEST(StartUp, JudgeInputIsOnlyOpened) {
   std::string dir = scratch_directory();
   write_file(dir + "judge.ans", "1");

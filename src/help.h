@@ -1,0 +1,77 @@
+// The two command lines for people rather than judging systems: --help and
+// --version, each alone. They write to standard output and exit 0.
+#pragma once
+
+#include <cstdio>
+#include <cstring>
+
+#include "options.h"
+
+// The version comes from CHANGELOG.md alone: the build passes it in, and the
+// single source file defines it at its head.
+#ifndef DEFAULT_VALIDATOR_VERSION
+#error "DEFAULT_VALIDATOR_VERSION is set by the build from CHANGELOG.md"
+#endif
+
+inline char const *const HELP =
+    R"(Compares the team output (standard input) with the judge answer judge_ans,
+token by token, and gives the verdict in the exit status. A token is a run of
+bytes that are not whitespace (space, tab, newline, vertical tab, form feed,
+carriage return). By default ASCII letter case is ignored, and so are the
+amount and kind of whitespace between tokens. judge_in must open for reading;
+it is never read.
+
+Options:
+  case_sensitive              tokens must match byte for byte, letter case
+                              included
+  space_change_sensitive      whitespace must match byte for byte: before,
+                              between and after tokens
+  float_absolute_tolerance E  a judge token that is a number accepts a team
+                              number within E of it
+  float_relative_tolerance E  ... within E times the judge value's magnitude
+  float_tolerance E           both of the above, with the same E
+With a tolerance, a number within either tolerance in force is accepted; a
+negative tolerance is not in force.
+
+Exit status:
+  42  accepted
+  43  wrong answer
+  1   judge error: a bad command line, a file that cannot be opened or read,
+      a token too large for memory; no verdict was reached
+
+Feedback: one message explaining the verdict goes to the file named by
+feedback_file followed directly by judgemessage.txt (give a directory with its
+trailing slash). Judge errors found before that file is open go to standard
+error instead. Standard error also gets one line for people: on a wrong
+answer, the line and byte offset of the first difference in the judge answer
+and in the team output; on a judge error, its reason.
+)";
+
+// Text that cannot be written (standard output closed, a full disk) must not
+// look like success.
+inline int finish_writing(char const *program) {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+  std::fprintf(stderr, "%s: cannot write to standard output\n", program);
+  return judge_error_status;
+}
+
+inline int print_help(char const *program) {
+  std::printf(USAGE, program);
+  std::printf("\n       %s --help | --version\n\n", program);
+  std::fputs(HELP, stdout);
+  return finish_writing(program);
+}
+
+inline int print_version(char const *program) {
+  std::puts("default_validator " DEFAULT_VALIDATOR_VERSION);
+  return finish_writing(program);
+}
+
+// --help or --version alone; any other command line is for the validator.
+inline bool asks_for_help(int argc, char **argv) {
+  return argc == 2 && std::strcmp(argv[1], "--help") == 0;
+}
+
+inline bool asks_for_version(int argc, char **argv) {
+  return argc == 2 && std::strcmp(argv[1], "--version") == 0;
+}
