@@ -137,6 +137,8 @@ inline bool refill(byte_reader &r) {
 
 // Makes room for n bytes in front of the unconsumed ones, which stay as they
 // are: afterwards buf[0, n) is free for the caller to fill, and begin is 0.
+// The caller puts back bytes of one token that left the buffer earlier: they
+// hold no newline, so counting them again when they leave once more is exact.
 inline void make_room_in_front(byte_reader &r, std::size_t n) {
   std::size_t kept = r.end - r.begin;
   if (n > SIZE_MAX - kept - 1) out_of_memory(r);
@@ -152,7 +154,7 @@ inline void read_again(byte_reader &r, char *into, std::size_t n, std::uint64_t 
   while (n > 0) {
     ssize_t got = pread(r.fd, into, n, static_cast<off_t>(offset));
     if (got < 0 && errno == EINTR) continue;
-    if (got == 0) errno = EIO; // the file shrank under us
+    if (got == 0) errno = EIO; // the file was cut short since it was first read
     if (got <= 0) read_failed(r);
     into += got;
     n -= static_cast<std::size_t>(got);
