@@ -69,6 +69,10 @@ string(REPLACE "\n" "\n " license_body "${license_body}")
 file(WRITE ${release_dir}/doc/copyright
 "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
 Upstream-Name: default_validator
+Comment: The program contains fast_float, compiled in from its headers
+ (Debian: libfast-float-dev), Copyright (c) 2021 The fast_float authors,
+ which it uses under the MIT License, one of the two it is offered under;
+ the terms are those given below.
 
 Files: *
 Copyright: ${copyright_holder}
