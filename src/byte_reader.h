@@ -1,23 +1,22 @@
-// Byte reader: a buffered reader over read(2) that tells a read error from the
-// end of input, which the standard streams cannot. A read error is a judge
-// error, never an early end: a judge answer that fails to read must not be
-// taken for an empty one.
+// Byte reader: a buffered reader over the platform's raw reads that tells a
+// read error from the end of input, which the standard streams cannot. A read
+// error is a judge error, never an early end: a judge answer that fails to
+// read must not be taken for an empty one.
 #pragma once
 
 #include <algorithm>
-#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 
+#include "platform.h"
 #include "text.h"
 #include "verdict.h"
 
 struct byte_reader {
-  int fd = -1;
+  input_file file;
   // For the read-error message: the program name, and the input as the judge
   // knows it (its path, or "standard input").
   char const *program = "";
@@ -34,7 +33,7 @@ struct byte_reader {
   // zero-terminated in place for the C library.
   std::size_t begin = 0;
   std::size_t end = 0;
-  // read(2) has reported the end of input; no byte follows buf[end - 1].
+  // The input has reported its end; no byte follows buf[end - 1].
   bool at_eof = false;
   // Bytes read from the input so far: the input offset of buf[end].
   std::uint64_t end_offset = 0;
@@ -42,7 +41,7 @@ struct byte_reader {
   // byte is counted once, as it leaves, so that the line of a difference is
   // known without keeping or reading again what came before it.
   std::uint64_t newlines_before_buf = 0;
-  // Bytes asked of each read(2), at least 1; the first buffer holds this many
+  // Bytes asked of each read, at least 1; the first buffer holds this many
   // and the free byte. Reading no more at a time keeps a buffer that grew for
   // a long token from being filled, and its memory touched, beyond the token.
   // Tests make it 1 so that every token crosses a refill.
@@ -62,7 +61,7 @@ struct token {
 }
 
 [[noreturn]] inline void read_failed(byte_reader const &r) {
-  judge_error({r.program, ": cannot read ", r.role, " (", r.source, "): ", std::strerror(errno)},
+  judge_error({r.program, ": cannot read ", r.role, " (", r.source, "): ", failure_reason()},
               "%s: failed to read %s", r.program, r.source);
 }
 
@@ -120,19 +119,16 @@ inline bool refill(byte_reader &r) {
     r.begin = 0;
   }
   if (r.end + 1 >= r.capacity) grow(r);
-  for (;;) {
-    ssize_t n = read(r.fd, r.buf + r.end, std::min(r.capacity - 1 - r.end, r.read_size));
-    if (n > 0) {
-      r.end += static_cast<std::size_t>(n);
-      r.end_offset += static_cast<std::uint64_t>(n);
-      return true;
-    }
-    if (n == 0) {
-      r.at_eof = true;
-      return false;
-    }
-    if (errno != EINTR) read_failed(r);
+  std::ptrdiff_t n =
+      read_input(r.file, r.buf + r.end, std::min(r.capacity - 1 - r.end, r.read_size));
+  if (n < 0) read_failed(r);
+  if (n == 0) {
+    r.at_eof = true;
+    return false;
   }
+  r.end += static_cast<std::size_t>(n);
+  r.end_offset += static_cast<std::uint64_t>(n);
+  return true;
 }
 
 // Makes room for n bytes in front of the unconsumed ones, which stay as they
@@ -151,15 +147,7 @@ inline void make_room_in_front(byte_reader &r, std::size_t n) {
 
 // Reads n bytes at an input offset, for a reader over a regular file.
 inline void read_again(byte_reader &r, char *into, std::size_t n, std::uint64_t offset) {
-  while (n > 0) {
-    ssize_t got = pread(r.fd, into, n, static_cast<off_t>(offset));
-    if (got < 0 && errno == EINTR) continue;
-    if (got == 0) errno = EIO; // the file was cut short since it was first read
-    if (got <= 0) read_failed(r);
-    into += got;
-    n -= static_cast<std::size_t>(got);
-    offset += static_cast<std::uint64_t>(got);
-  }
+  if (!read_input_at(r.file, into, n, offset)) read_failed(r);
 }
 
 // The next byte (0 to 255) without taking it, or EOF at the end of input.

@@ -7,9 +7,9 @@
 
 #include <cmath>
 #include <cstring>
-#include <strings.h>
 
 #include "byte_reader.h"
+#include "fixed_notation.h"
 #include "number.h"
 #include "verdict.h"
 
@@ -110,14 +110,31 @@ inline void compare_numbers(comparison_settings const &s, byte_reader const &jud
   }
   if (!within_tolerance(s, judge, team)) {
     report_difference(judge_input, judge_token.text, team_input, team_token.text);
-    wrong_answer("Too large difference.\n Judge: %lf\n Team: %lf\n Difference: %lf\n (abs tol %lf "
-                 "rel tol %lf)",
-                 judge, team, judge - team, s.float_absolute_tolerance, s.float_relative_tolerance);
+    wrong_answer("Too large difference.\n Judge: %s\n Team: %s\n Difference: %s\n (abs tol %s "
+                 "rel tol %s)",
+                 six_decimals(judge).c_str(), six_decimals(team).c_str(),
+                 six_decimals(reported_difference(judge, team)).c_str(),
+                 six_decimals(s.float_absolute_tolerance).c_str(),
+                 six_decimals(s.float_relative_tolerance).c_str());
+  }
+}
+
+inline unsigned char ascii_lower_case(unsigned char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : c;
+}
+
+// Equal once the ASCII capitals A to Z are taken as a to z; every other byte
+// must match as it is, whatever the locale.
+inline bool equal_ignoring_case(char const *a, char const *b) {
+  for (;; ++a, ++b) {
+    unsigned char x = static_cast<unsigned char>(*a), y = static_cast<unsigned char>(*b);
+    if (ascii_lower_case(x) != ascii_lower_case(y)) return false;
+    if (x == '\0') return true;
   }
 }
 
 inline bool texts_equal(comparison_settings const &s, char const *judge, char const *team) {
-  return (s.case_sensitive ? std::strcmp(judge, team) : strcasecmp(judge, team)) == 0;
+  return s.case_sensitive ? std::strcmp(judge, team) == 0 : equal_ignoring_case(judge, team);
 }
 
 // Where two texts that texts_equal rejects first differ: the index of the

@@ -10,6 +10,7 @@
 #include "files.h"
 #include "help.h"
 #include "options.h"
+#include "platform.h"
 #include "verdict.h"
 
 // The explaining line for a command line too short to run: what is missing.
@@ -20,6 +21,7 @@ inline char const *missing_arguments(int argc) {
 }
 
 int main(int argc, char **argv) {
+  argv = prepare_process(argc, argv);
   if (asks_for_help(argc, argv)) return print_help(argv[0]);
   if (asks_for_version(argc, argv)) return print_version(argv[0]);
   char const *program = argc > 0 ? argv[0] : "default_validator";

@@ -15,11 +15,11 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <sys/stat.h>
 
 #include "byte_reader.h"
 #include "compare.h"
 #include "number.h"
+#include "platform.h"
 
 inline bool equal_stretches_are_accepted(comparison_settings const &s) {
   return !s.use_floats;
@@ -235,16 +235,11 @@ inline void accept_number_pairs(comparison_settings const &s, byte_reader &judge
   }
 }
 
-inline bool is_regular_file(int fd) {
-  struct stat st;
-  return fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-}
-
 [[noreturn]] inline void compare_fast(comparison_settings const &s, byte_reader &judge,
                                       byte_reader &team) {
   if (equal_stretches_are_accepted(s)) {
     byte_map const fold = folding_for(s);
-    bool const judge_rereadable = is_regular_file(judge.fd);
+    bool const judge_rereadable = is_regular_file(judge.file);
     for (;;) {
       skip_equal_stretch(judge, team, fold, !s.case_sensitive, !s.space_change_sensitive,
                          judge_rereadable);

@@ -4,11 +4,9 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "byte_reader.h"
+#include "platform.h"
 #include "verdict.h"
 
 // The judge input is opened, as the judging system expects, but never read.
@@ -22,20 +20,19 @@ inline FILE *openfeedback(char const *prefix, char const *name, char const *prog
   int length = std::snprintf(path, sizeof path, "%s%s", prefix, name);
   FILE *file = nullptr;
   errno = ENAMETOOLONG;
-  if (length >= 0 && static_cast<std::size_t>(length) < sizeof path) file = std::fopen(path, "w");
+  if (length >= 0 && static_cast<std::size_t>(length) < sizeof path) file = open_output_file(path);
   // A joined path too long for the buffer is reported in full, not cut short.
   if (file == nullptr)
     judge_error({program, ": cannot open feedback file '", prefix, name,
-                 "' for writing: ", std::strerror(errno)},
+                 "' for writing: ", failure_reason()},
                 "%s: failed to open %s%s for writing", program, prefix, name);
   return file;
 }
 
 // `role` names the file in the explaining line: "judge input", "judge answer".
 inline void openfile(byte_reader &r, char const *path, char const *program, char const *role) {
-  r.fd = open(path, O_RDONLY | O_CLOEXEC);
-  if (r.fd < 0)
-    judge_error({program, ": cannot open ", role, " '", path, "': ", std::strerror(errno)},
+  if (!open_input(path, r.file))
+    judge_error({program, ": cannot open ", role, " '", path, "': ", failure_reason()},
                 "%s: failed to open %s\n", program, path);
   r.program = program;
   r.source = path;
@@ -45,7 +42,7 @@ inline void openfile(byte_reader &r, char const *path, char const *program, char
 // The team output arrives on standard input.
 inline byte_reader standard_input(char const *program) {
   byte_reader r;
-  r.fd = STDIN_FILENO;
+  r.file = standard_input_file();
   r.program = program;
   r.source = "standard input";
   r.role = "team output";

@@ -46,6 +46,15 @@ inline void explain(explanation pieces) {
 // a handler that unwinds instead, so that one process can judge many runs.
 inline void (*run_end_handler)(int status) = nullptr;
 
+// Lets the compiler check the arguments of a printf-style format against it,
+// where it can.
+#if defined(__GNUC__)
+#define PRINTF_STYLE(format_index, first_argument)                                                 \
+  __attribute__((format(printf, format_index, first_argument)))
+#else
+#define PRINTF_STYLE(format_index, first_argument)
+#endif
+
 [[noreturn]] inline void end_run(int status) {
   if (run_end_handler != nullptr) run_end_handler(status);
   std::exit(status);
@@ -58,8 +67,7 @@ inline void write_message(char const *format, va_list args) {
   std::fputc('\n', judgemessage);
 }
 
-[[noreturn]] __attribute__((format(printf, 1, 2))) inline void wrong_answer(char const *format,
-                                                                            ...) {
+[[noreturn]] PRINTF_STYLE(1, 2) inline void wrong_answer(char const *format, ...) {
   va_list args;
   va_start(args, format);
   write_message(format, args);
@@ -69,8 +77,7 @@ inline void write_message(char const *format, va_list args) {
 
 // The message goes to the feedback file, or to standard error while that is not
 // open yet; either way the explaining line follows it on standard error.
-[[noreturn]] __attribute__((format(printf, 2, 3))) inline void
-judge_error(explanation why, char const *format, ...) {
+[[noreturn]] PRINTF_STYLE(2, 3) inline void judge_error(explanation why, char const *format, ...) {
   if (judgemessage == nullptr) judgemessage = stderr;
   va_list args;
   va_start(args, format);

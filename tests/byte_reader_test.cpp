@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fcntl.h>
 
 #include "byte_reader.h"
 #include "in_process.h"
@@ -61,7 +60,10 @@ TEST(ReadToken, KeepsAFreeByteAfterTheToken) {
 }
 
 TEST(ByteReader, ReadErrorIsAJudgeErrorNotTheEnd) {
-  byte_reader r = reader_on(open("/", O_RDONLY | O_DIRECTORY), 64, "judge.ans");
+  // A directory opens for reading, but every read of it fails.
+  input_file directory;
+  ASSERT_TRUE(open_input("/", directory));
+  byte_reader r = reader_on(directory, 64, "judge.ans");
   r.role = "judge answer";
   run_outcome outcome = capture_run([&] {
     token t;

@@ -59,6 +59,13 @@ inline std::string repeated(std::string const &s, int times) {
 
 using std::string_literals::operator""s;
 
+// 1e308 as a double, in full: what "%f" prints for it.
+inline std::string const ten_to_308 =
+    "100000000000000001097906362944045541740492309677311846336810682903157585404911491537163328978"
+    "494688899061249669721172515611590283743140088328307009198146046031271664502933027185697489699"
+    "588559043338384466165001178426897626212945177628091195786707458122783970171784415105291802893"
+    "207873272974885715430223118336.000000";
+
 inline std::vector<comparison_case> const comparison_cases = {
     // Tokens as text: whitespace of any amount and kind is skipped.
     {"both_empty", "", "", {}, 42, correct},
@@ -110,6 +117,18 @@ inline std::vector<comparison_case> const comparison_cases = {
     {"message_stops_at_zero", "ab\0cd"s, "x\0yz"s, {}, 43, mismatch("ab", "x"), {1, 0, 1, 0}},
     {"zero_byte_token_is_empty", "\0"s, "\0abc"s, {}, 42, correct},
     {"control_bytes_in_tokens", "\x01\x02\x1f", "\x01\x02\x1f", {}, 42, correct},
+    {"byte_26_is_a_byte",
+     "a\x1a"
+     "b",
+     "a\x1a"
+     "c",
+     {},
+     43,
+     mismatch("a\x1a"
+              "b",
+              "a\x1a"
+              "c"),
+     {1, 2, 1, 2}},
     {"long_token", std::string(100000, 'q') + "\n", std::string(100000, 'Q'), {}, 42, correct},
     {"long_token_differs_at_end",
      std::string(5000, 'q') + "a",
@@ -245,6 +264,49 @@ inline std::vector<comparison_case> const comparison_cases = {
      43,
      too_large("nan", "nan", "nan", "1.000000 rel tol 1.000000"),
      {1, 0, 1, 0}},
+    {"negative_infinities_rejected",
+     "-inf",
+     "-inf",
+     {"float_tolerance", "1"},
+     43,
+     too_large("-inf", "-inf", "-nan", "1.000000 rel tol 1.000000"),
+     {1, 0, 1, 0}},
+    {"judge_nan_sign_shown",
+     "-nan",
+     "nan",
+     {"float_tolerance", "1"},
+     43,
+     too_large("-nan", "nan", "-nan", "1.000000 rel tol 1.000000"),
+     {1, 0, 1, 0}},
+    {"team_nan_sign_shown",
+     "1",
+     "-nan",
+     {"float_tolerance", "1"},
+     43,
+     too_large("1.000000", "-nan", "-nan", "1.000000 rel tol 1.000000"),
+     {1, 0, 1, 0}},
+    {"difference_overflows",
+     "1e308",
+     "-1e308",
+     {"float_tolerance", "1"},
+     43,
+     too_large(ten_to_308.c_str(), ("-" + ten_to_308).c_str(), "inf", "1.000000 rel tol 1.000000"),
+     {1, 0, 1, 0}},
+    {"message_digits_exact",
+     "1e23",
+     "-1e-300",
+     {"float_tolerance", "1e-300"},
+     43,
+     too_large("99999999999999991611392.000000", "-0.000000", "99999999999999991611392.000000",
+               "0.000000 rel tol 0.000000"),
+     {1, 0, 1, 0}},
+    {"message_ties_to_even",
+     "0.0078125",
+     "0.0234375",
+     {"float_tolerance", "0"},
+     43,
+     too_large("0.007812", "0.023438", "-0.015625", "0.000000 rel tol 0.000000"),
+     {1, 0, 1, 0}},
     {"small_tolerance_prints_zero",
      "1",
      "2",
@@ -322,6 +384,13 @@ inline std::vector<comparison_case> const comparison_cases = {
      {"space_change_sensitive"},
      43,
      "Space change error: got 13 expected 10\n",
+     {1, 1, 1, 1}},
+    {"space_judge_crlf",
+     "1\r\n",
+     "1\n",
+     {"space_change_sensitive"},
+     43,
+     "Space change error: got 10 expected 13\n",
      {1, 1, 1, 1}},
     {"space_doubled",
      "1 2",

@@ -150,7 +150,7 @@ byte_reader pipe_reader(std::string const &bytes, std::size_t read_size) {
   if (write(ends[1], bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
     throw std::runtime_error("input larger than a pipe holds");
   close(ends[1]);
-  return reader_on(ends[0], read_size, "judge.ans");
+  return reader_on({ends[0]}, read_size, "judge.ans");
 }
 
 template <class Compare>

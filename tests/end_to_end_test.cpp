@@ -6,17 +6,20 @@
 
 namespace {
 
-class EndToEnd : public testing::TestWithParam<comparison_case> {};
-
-TEST_P(EndToEnd, GivesVerdictAndMessage) {
-  comparison_case const &c = GetParam();
+void expect_outcome(comparison_case const &c, standard_input::kind team_through) {
   std::string dir = scratch_directory();
-  process_result result = run_on(dir, c.judge, c.team, c.options);
+  process_result result = run_on(dir, c.judge, c.team, c.options, team_through);
   EXPECT_TRUE(result.exited);
   EXPECT_EQ(result.status, c.status);
   EXPECT_EQ(read_file(dir + "judgemessage.txt"), c.feedback);
   EXPECT_EQ(result.standard_error, expected_explanation(validator_path(), c));
   EXPECT_EQ(result.standard_output, "");
+}
+
+class EndToEnd : public testing::TestWithParam<comparison_case> {};
+
+TEST_P(EndToEnd, GivesVerdictAndMessage) {
+  expect_outcome(GetParam(), standard_input::kind::file);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EndToEnd, testing::ValuesIn(comparison_cases),
@@ -81,6 +84,28 @@ std::vector<comparison_case> team_output_shapes() {
 INSTANTIATE_TEST_SUITE_P(Shapes, EndToEnd, testing::ValuesIn(team_output_shapes()),
                          [](auto const &info) { return std::string(info.param.name); });
 
+// Many judging systems pass the team output through a pipe. Its writer's
+// close is the end of the input, not a read error, also after many reads.
+std::vector<comparison_case> pipe_cases() {
+  std::vector<comparison_case> picked;
+  for (char const *name :
+       {"both_empty", "trailing_token", "team_ends_early", "space_missing_newline", "long_token"})
+    for (auto const &c : comparison_cases)
+      if (std::string(c.name) == name) picked.push_back(c);
+  std::string lines = repeated("12\n", 1000000);
+  picked.push_back({"three_megabytes", lines, lines, {"space_change_sensitive"}, 42, correct});
+  return picked;
+}
+
+class ThroughAPipe : public testing::TestWithParam<comparison_case> {};
+
+TEST_P(ThroughAPipe, GivesVerdictAndMessage) {
+  expect_outcome(GetParam(), standard_input::kind::pipe);
+}
+
+INSTANTIATE_TEST_SUITE_P(TeamOutput, ThroughAPipe, testing::ValuesIn(pipe_cases()),
+                         [](auto const &info) { return std::string(info.param.name); });
+
 std::string usage(std::string const &program) {
   return "Usage: " + program + " judge_in judge_ans feedback_file [options] < team_out\n";
 }
@@ -105,7 +130,7 @@ TEST_F(JudgeError, TooFewArgumentsGoToStandardError) {
   for (int count : {0, 1, 2}) {
     std::vector<std::string> args = {program, dir + "in", dir + "ans"};
     args.resize(1 + count);
-    process_result r = run_program(args, -1, dir);
+    process_result r = run_program(args, no_standard_input(), dir);
     expect_judge_error(r);
     EXPECT_EQ(r.standard_error, usage(program) + program + ": missing " + missing[count] +
                                     " (see " + program + " --help)\n");
@@ -115,8 +140,8 @@ TEST_F(JudgeError, TooFewArgumentsGoToStandardError) {
 
 TEST_F(JudgeError, FeedbackFileThatCannotBeMade) {
   write_file(dir + "judge.in", "");
-  process_result r =
-      run_program({program, dir + "judge.in", dir + "judge.in", dir + "missing/"}, -1, dir);
+  process_result r = run_program({program, dir + "judge.in", dir + "judge.in", dir + "missing/"},
+                                 no_standard_input(), dir);
   expect_judge_error(r);
   std::string path = dir + "missing/judgemessage.txt";
   EXPECT_EQ(r.standard_error, program + ": failed to open " + path + " for writing\n" + program +
@@ -126,7 +151,8 @@ TEST_F(JudgeError, FeedbackFileThatCannotBeMade) {
 
 TEST_F(JudgeError, FeedbackPathTooLongForItsBuffer) {
   std::string prefix = dir + std::string(10000, 'p');
-  process_result r = run_program({program, dir + "in", dir + "ans", prefix}, -1, dir);
+  process_result r =
+      run_program({program, dir + "in", dir + "ans", prefix}, no_standard_input(), dir);
   expect_judge_error(r);
   std::string path = prefix + "judgemessage.txt";
   EXPECT_EQ(r.standard_error, program + ": failed to open " + path + " for writing\n" + program +
@@ -137,9 +163,8 @@ TEST_F(JudgeError, FeedbackPathTooLongForItsBuffer) {
 TEST_F(JudgeError, FeedbackPrefixIsJoinedWithoutSeparator) {
   write_file(dir + "judge.ans", "x");
   write_file(dir + "team", "x");
-  int input = open((dir + "team").c_str(), O_RDONLY);
-  process_result r =
-      run_program({program, dir + "judge.ans", dir + "judge.ans", dir + "out"}, input, dir);
+  process_result r = run_program({program, dir + "judge.ans", dir + "judge.ans", dir + "out"},
+                                 from_file(dir + "team"), dir);
   EXPECT_EQ(r.status, 42);
   EXPECT_EQ(read_file(dir + "outjudgemessage.txt"), "Correct output\n");
 }
@@ -153,7 +178,8 @@ TEST_F(JudgeError, MissingJudgeFilesAreReportedInTheFeedbackFile) {
   for (auto const &f :
        {fault{dir + "nothing.in", dir + "judge.in", dir + "nothing.in", "judge input"},
         fault{dir + "judge.in", dir + "nothing.ans", dir + "nothing.ans", "judge answer"}}) {
-    process_result r = run_program({program, f.judge_in, f.judge_ans, dir}, -1, dir);
+    process_result r =
+        run_program({program, f.judge_in, f.judge_ans, dir}, no_standard_input(), dir);
     expect_judge_error(r);
     EXPECT_EQ(read_file(dir + "judgemessage.txt"),
               program + ": failed to open " + f.missing + "\n\n");
@@ -193,7 +219,7 @@ TEST_F(JudgeError, OptionFaultsGiveUsageInTheFeedbackFile) {
 // empty team output against an answer that could not be read.
 TEST_F(JudgeError, JudgeAnswerThatCannotBeRead) {
   write_file(dir + "judge.in", "");
-  process_result r = run_program({program, dir + "judge.in", dir, dir}, -1, dir);
+  process_result r = run_program({program, dir + "judge.in", dir, dir}, no_standard_input(), dir);
   expect_judge_error(r);
   EXPECT_EQ(read_file(dir + "judgemessage.txt"), program + ": failed to read " + dir + "\n");
   EXPECT_EQ(r.standard_error,
@@ -204,18 +230,17 @@ TEST_F(JudgeError, TeamOutputThatCannotBeRead) {
   write_file(dir + "judge.in", "");
   write_file(dir + "judge.ans", "");
   std::vector<std::string> args = {program, dir + "judge.in", dir + "judge.ans", dir};
-  int directory = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-  // A closed standard input: the first file the program opens takes its place,
-  // for writing, so reading it fails.
+  standard_input const directory = {standard_input::kind::directory, dir};
+  // No standard input: on POSIX systems the first file the program opens takes
+  // its place, for writing, so reading it fails; on Windows there is no handle.
   for (auto [input, reason] :
-       {std::pair{directory, "Is a directory"}, {-1, "Bad file descriptor"}}) {
+       {std::pair{directory, "Is a directory"}, {no_standard_input(), "Bad file descriptor"}}) {
     process_result r = run_program(args, input, dir);
     expect_judge_error(r);
     EXPECT_EQ(read_file(dir + "judgemessage.txt"), program + ": failed to read standard input\n");
     EXPECT_EQ(r.standard_error,
               program + ": cannot read team output (standard input): " + reason + "\n");
   }
-  close(directory);
 }
 
 // --help and --version, each alone, are for people: standard output, exit 0.
@@ -226,7 +251,7 @@ protected:
 };
 
 TEST_F(ForPeople, HelpNamesEveryOptionStatusAndTheFeedback) {
-  process_result r = run_program({program, "--help"}, -1, dir);
+  process_result r = run_program({program, "--help"}, no_standard_input(), dir);
   EXPECT_TRUE(r.exited);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.standard_error, "");
@@ -240,7 +265,7 @@ TEST_F(ForPeople, HelpNamesEveryOptionStatusAndTheFeedback) {
 }
 
 TEST_F(ForPeople, VersionIsTheOneTheBuildWasGiven) {
-  process_result r = run_program({program, "--version"}, -1, dir);
+  process_result r = run_program({program, "--version"}, no_standard_input(), dir);
   EXPECT_TRUE(r.exited);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.standard_output, std::string("default_validator ") + EXPECTED_VERSION + "\n");
@@ -251,7 +276,7 @@ TEST_F(ForPeople, VersionIsTheOneTheBuildWasGiven) {
 // usual judge error.
 TEST_F(ForPeople, NotAloneTheyAreJudgeErrors) {
   for (std::string word : {"--help", "--version"}) {
-    process_result r = run_program({program, word, "x"}, -1, dir);
+    process_result r = run_program({program, word, "x"}, no_standard_input(), dir);
     EXPECT_FALSE(r.verdict());
     EXPECT_NE(r.status, 0);
     EXPECT_EQ(r.standard_output, "");
@@ -259,13 +284,14 @@ TEST_F(ForPeople, NotAloneTheyAreJudgeErrors) {
               usage(program) + program + ": missing feedback_file (see " + program + " --help)\n");
   }
   for (std::string word : {"-h", "--Help", "help", "-V"}) {
-    process_result r = run_program({program, word}, -1, dir);
+    process_result r = run_program({program, word}, no_standard_input(), dir);
     EXPECT_FALSE(r.verdict());
     EXPECT_NE(r.status, 0) << word;
     EXPECT_EQ(r.standard_output, "") << word;
   }
 }
 
+#if defined(__linux__)
 TEST_F(ForPeople, TextThatCannotBeWrittenIsNoSuccess) {
   for (std::string word : {"--help", "--version"}) {
     int full = open("/dev/full", O_WRONLY);
@@ -282,14 +308,36 @@ TEST_F(ForPeople, TextThatCannotBeWrittenIsNoSuccess) {
     EXPECT_NE(WEXITSTATUS(wstatus), 0) << word;
   }
 }
+#endif
+
+// A path names its file whatever its characters, and a message shows it as
+// given: the program takes its arguments as UTF-8 text on every system.
+TEST(StartUp, PathsWithAnyCharacters) {
+  std::string dir =
+      scratch_directory() + "r\xc3\xa9ponse \xd0\xbe\xd1\x82\xd0\xb2\xd0\xb5\xd1\x82/";
+  std::filesystem::create_directory(native_path(dir));
+  write_file(dir + "judge.ans", "1");
+  write_file(dir + "team", "1");
+  process_result r = run_program({validator_path(), dir + "judge.ans", dir + "judge.ans", dir},
+                                 from_file(dir + "team"), dir);
+  EXPECT_EQ(r.status, 42);
+  EXPECT_EQ(read_file(dir + "judgemessage.txt"), "Correct output\n");
+  std::string missing = dir + "\xe2\x82\xac \xf0\x9f\x99\x82.ans"; // a euro sign, a smile
+  r = run_program({validator_path(), dir + "judge.ans", missing, dir}, no_standard_input(), dir);
+  EXPECT_FALSE(r.verdict());
+  EXPECT_EQ(read_file(dir + "judgemessage.txt"),
+            validator_path() + ": failed to open " + missing + "\n\n");
+  EXPECT_EQ(r.standard_error, validator_path() + ": cannot open judge answer '" + missing +
+                                  "': No such file or directory\n");
+}
 
 TEST(StartUp, JudgeInputIsOnlyOpened) {
   std::string dir = scratch_directory();
   write_file(dir + "judge.ans", "1");
   write_file(dir + "team", "1");
-  int input = open((dir + "team").c_str(), O_RDONLY);
   // A directory opens for reading; its content is never read.
-  process_result r = run_program({validator_path(), dir, dir + "judge.ans", dir}, input, dir);
+  process_result r =
+      run_program({validator_path(), dir, dir + "judge.ans", dir}, from_file(dir + "team"), dir);
   EXPECT_EQ(r.status, 42);
 }
 

@@ -3,18 +3,17 @@
 // in a verdict the program could not reach, and each says why where it can.
 #include <gtest/gtest.h>
 
+#include "run_program.h"
+
+#if !defined(_WIN32)
 #include <csignal>
 #include <sys/resource.h>
-
-#include "run_program.h"
+#include <sys/stat.h>
+#endif
 
 namespace {
 
 std::string const program = validator_path();
-
-bool running_as_root() {
-  return geteuid() == 0;
-}
 
 class Fault : public testing::Test {
 protected:
@@ -32,25 +31,32 @@ protected:
   std::string feedback() const { return read_file(dir + "judgemessage.txt"); }
 };
 
-TEST_F(Fault, JudgeAnswerWithoutReadPermission) {
-  if (running_as_root()) GTEST_SKIP() << "root reads files whatever their permissions";
-  chmod((dir + "judge.ans").c_str(), 0);
-  process_result r = run_program(args(dir + "judge.ans", dir), -1, dir);
-  EXPECT_FALSE(r.verdict());
-  EXPECT_EQ(feedback(), program + ": failed to open " + dir + "judge.ans\n\n");
-  EXPECT_EQ(r.standard_error,
-            program + ": cannot open judge answer '" + dir + "judge.ans': Permission denied\n");
-}
-
 TEST_F(Fault, TeamOutputWithAReadError) {
-  // A descriptor open for writing only fails every read.
-  int write_only = open((dir + "sink").c_str(), O_WRONLY | O_CREAT, 0644);
+  // A file open for writing only fails every read.
+  standard_input write_only = {standard_input::kind::write_only, dir + "sink"};
   process_result r = run_program(args(dir + "judge.ans", dir), write_only, dir);
-  close(write_only);
   EXPECT_FALSE(r.verdict());
   EXPECT_EQ(feedback(), program + ": failed to read standard input\n");
   EXPECT_EQ(r.standard_error,
             program + ": cannot read team output (standard input): Bad file descriptor\n");
+}
+
+// Faults that only POSIX systems let a test stage: file modes and /proc, and on
+// Linux /dev/full and a limit on the address space.
+#if !defined(_WIN32)
+
+bool running_as_root() {
+  return geteuid() == 0;
+}
+
+TEST_F(Fault, JudgeAnswerWithoutReadPermission) {
+  if (running_as_root()) GTEST_SKIP() << "root reads files whatever their permissions";
+  chmod((dir + "judge.ans").c_str(), 0);
+  process_result r = run_program(args(dir + "judge.ans", dir), no_standard_input(), dir);
+  EXPECT_FALSE(r.verdict());
+  EXPECT_EQ(feedback(), program + ": failed to open " + dir + "judge.ans\n\n");
+  EXPECT_EQ(r.standard_error,
+            program + ": cannot open judge answer '" + dir + "judge.ans': Permission denied\n");
 }
 
 TEST_F(Fault, FeedbackDirectoryThatCannotBeWritten) {
@@ -62,7 +68,7 @@ TEST_F(Fault, FeedbackDirectoryThatCannotBeWritten) {
     prefixes.push_back({dir + "locked/", "Permission denied"});
   }
   for (auto const &[prefix, reason] : prefixes) {
-    process_result r = run_program(args(dir + "judge.ans", prefix), -1, dir);
+    process_result r = run_program(args(dir + "judge.ans", prefix), no_standard_input(), dir);
     EXPECT_FALSE(r.verdict());
     std::string path = prefix + "judgemessage.txt";
     EXPECT_EQ(r.standard_error, program + ": failed to open " + path + " for writing\n" + program +
@@ -71,15 +77,14 @@ TEST_F(Fault, FeedbackDirectoryThatCannotBeWritten) {
   }
 }
 
+#if defined(__linux__)
 // Writes to the feedback file fail (the disk is full); the exit status still
 // carries the verdict, which is all the judging system needs.
 TEST_F(Fault, FeedbackFileOnAFullDisk) {
   ASSERT_EQ(symlink("/dev/full", (dir + "judgemessage.txt").c_str()), 0);
   for (auto [team, status] : {std::pair{"1 2", 42}, {"1 3", 43}}) {
     write_file(dir + "team", team);
-    int input = open((dir + "team").c_str(), O_RDONLY);
-    process_result r = run_program(args(dir + "judge.ans", dir), input, dir);
-    close(input);
+    process_result r = run_program(args(dir + "judge.ans", dir), from_file(dir + "team"), dir);
     EXPECT_TRUE(r.exited);
     EXPECT_EQ(r.status, status);
   }
@@ -105,7 +110,7 @@ TEST_F(Fault, TeamTokenLargerThanMemoryAllows) {
     _exit(0);
   }
   close(ends[1]);
-  process_result r = run_program(args(dir + "judge.ans", dir), ends[0], dir, [] {
+  process_result r = run_program_on_descriptor(args(dir + "judge.ans", dir), ends[0], dir, [] {
     rlimit limit{256 << 20, 256 << 20};
     setrlimit(RLIMIT_AS, &limit);
   });
@@ -117,5 +122,8 @@ TEST_F(Fault, TeamTokenLargerThanMemoryAllows) {
   EXPECT_EQ(r.standard_error,
             program + ": a token in team output (standard input) does not fit in memory\n");
 }
+#endif
+
+#endif
 
 } // namespace

@@ -1,6 +1,8 @@
 // Runs the comparison inside the test process: the feedback and the lines for
 // people go to memory, and the end of the run unwinds back to the test instead
-// of exiting.
+// of exiting. Inputs are Linux memory files (memfd_create), so the in-process
+// tests build on Linux; other systems run the built program through the
+// end-to-end tests.
 #pragma once
 
 #include <cstdio>
@@ -12,6 +14,7 @@
 #include <unistd.h>
 
 #include "byte_reader.h"
+#include "platform.h"
 #include "verdict.h"
 
 struct run_outcome {
@@ -63,7 +66,7 @@ inline void PrintTo(run_outcome const &o, std::ostream *out) {
 }
 
 // An in-memory file holding `bytes`, positioned at its start.
-inline int memory_file(std::string const &bytes) {
+inline input_file memory_file(std::string const &bytes) {
   int fd = memfd_create("input", MFD_CLOEXEC);
   if (fd < 0) throw std::runtime_error("memfd_create failed");
   std::size_t done = 0;
@@ -73,12 +76,12 @@ inline int memory_file(std::string const &bytes) {
     done += static_cast<std::size_t>(n);
   }
   lseek(fd, 0, SEEK_SET);
-  return fd;
+  return {fd};
 }
 
-inline byte_reader reader_on(int fd, std::size_t read_size, char const *source) {
+inline byte_reader reader_on(input_file file, std::size_t read_size, char const *source) {
   byte_reader r;
-  r.fd = fd;
+  r.file = file;
   r.program = "validator";
   r.source = source;
   r.read_size = read_size;
@@ -91,7 +94,7 @@ inline byte_reader reader_over(std::string const &bytes, std::size_t read_size,
 }
 
 inline void release(byte_reader &r) {
-  close(r.fd);
+  close_input(r.file);
   std::free(r.buf);
   r = byte_reader{};
 }

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Checks one way the program is delivered, then runs the end-to-end tests
 # against the program delivered that way.
-#   packaging_test.sh <static|single|install|deb> <source dir> <build dir> <end_to_end_tests>
+#   packaging_test.sh <static|single|install|deb|zip> <source dir> <build dir> <end_to_end_tests>
+# The build under test sets, in the environment: CXX and CXXFLAGS, its
+# compiler and flags; EMULATOR, what runs its programs here (Wine for a
+# Windows build; empty when they run as they are); EXECUTABLE_SUFFIX.
 set -euo pipefail
 variant=$1 source=$2 build=$3 end_to_end=$4
+CXX=${CXX:-g++} CXXFLAGS=${CXXFLAGS:-} EMULATOR=${EMULATOR:-} EXECUTABLE_SUFFIX=${EXECUTABLE_SUFFIX:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -39,7 +43,7 @@ check_documents() {
 case $variant in
 static)
   cmake -S "$source" -B "$work/build" -DCMAKE_BUILD_TYPE=Release -DDEFAULT_VALIDATOR_STATIC=ON \
-    -DDEFAULT_VALIDATOR_TESTS=OFF >/dev/null
+    -DCMAKE_CXX_COMPILER="$CXX" -DCMAKE_CXX_FLAGS="$CXXFLAGS" -DDEFAULT_VALIDATOR_TESTS=OFF >/dev/null
   cmake --build "$work/build" --target default_validator -j "$(nproc)" >/dev/null
   program=$work/build/default_validator
   ! readelf -l "$program" | grep -q INTERP || fail "the static program names a dynamic loader"
@@ -49,8 +53,10 @@ single)
   # It travels alone: the license and the version are in the file itself.
   single=$build/default_validator_single.cpp
   head -n 30 "$single" | grep -q "^// MIT License$" || fail "the single file's head lacks the license"
-  g++ -O2 -std=c++17 -Wall -Wextra -Werror "$single" -o "$work/default_validator"
-  program=$work/default_validator
+  # shellcheck disable=SC2086 # CXXFLAGS holds several flags
+  "$CXX" -O2 -std=c++17 -Wall -Wextra -Werror $CXXFLAGS "$single" \
+    -o "$work/default_validator$EXECUTABLE_SUFFIX"
+  program=$work/default_validator$EXECUTABLE_SUFFIX
   ;;
 install)
   cmake --install "$build" --prefix "$work/prefix" >/dev/null
@@ -78,11 +84,29 @@ deb)
   # when run as root, on standard error, which is no finding.)
   lintian --fail-on error,warning --display-info "$deb" || fail "lintian found faults"
   ;;
+zip)
+  cpack -G ZIP -B "$work/package" --config "$build/CPackConfig.cmake" >/dev/null
+  zip=$(ls "$work"/package/*.zip)
+  [ "$(basename "$zip")" = "default-validator-$version-win64.zip" ] || fail "zip named $zip"
+  (cd "$work" && cmake -E tar xf "$zip")
+  root=$work/$(basename "$zip" .zip)
+  for file in default_validator.exe default_validator.txt README.md LICENSE; do
+    [ -f "$root/$file" ] || fail "the zip lacks $file: $(cmake -E tar tf "$zip")"
+  done
+  cmp -s "$source/LICENSE" "$root/LICENSE" || fail "the zip's license differs from LICENSE"
+  grep -q "^SYNOPSIS" "$root/default_validator.txt" || fail "the manual text has no SYNOPSIS"
+  grep -q "default_validator $version" "$root/default_validator.txt" ||
+    fail "the manual text does not name version $version"
+  ! grep -q $'\x1b\|\x08' "$root/default_validator.txt" || fail "the manual text holds terminal codes"
+  program=$root/default_validator.exe
+  ;;
 *)
   fail "unknown variant $variant"
   ;;
 esac
 
-[ "$("$program" --version)" = "default_validator $version" ] ||
-  fail "--version prints '$("$program" --version)', not version $version"
-VALIDATOR_UNDER_TEST=$program "$end_to_end" --gtest_brief=1
+# shellcheck disable=SC2086 # no emulator is no word
+printed=$($EMULATOR "$program" --version)
+[ "$printed" = "default_validator $version" ] || fail "--version prints '$printed', not version $version"
+# shellcheck disable=SC2086
+VALIDATOR_UNDER_TEST=$program $EMULATOR "$end_to_end" --gtest_brief=1

@@ -4,14 +4,10 @@
 #pragma once
 
 #include <cstdlib>
-#include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
+
+#include "test_files.h"
 
 // The program under test: the one built beside the tests, unless the
 // environment names another build of it.
@@ -28,79 +24,50 @@ struct process_result {
   bool verdict() const { return exited && (status == 42 || status == 43); }
 };
 
-inline std::string read_file(std::string const &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
+// What the program finds on standard input.
+struct standard_input {
+  enum class kind {
+    none,       // no standard input at all: every read fails
+    file,       // the file at `text`, opened for reading
+    pipe,       // a pipe that holds the bytes `text`, then ends
+    write_only, // the file at `text`, opened for writing only: every read fails
+    directory,  // the directory at `text`: every read fails
+  };
+  kind from;
+  std::string text;
+};
+
+inline standard_input no_standard_input() {
+  return {standard_input::kind::none, ""};
 }
 
-inline void write_file(std::string const &path, std::string const &bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
+inline standard_input from_file(std::string const &path) {
+  return {standard_input::kind::file, path};
 }
 
-inline bool file_exists(std::string const &path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0;
-}
+// Runs args (the program first) with `input` on standard input, and standard
+// output and standard error into dir's files "stdout" and "stderr".
+inline process_result run_program(std::vector<std::string> const &args, standard_input const &input,
+                                  std::string const &dir);
 
-// A fresh directory for one test's files.
-inline std::string scratch_directory() {
-  char pattern[] = "/tmp/validator-test-XXXXXX";
-  return std::string(mkdtemp(pattern)) + "/";
-}
+#if defined(_WIN32)
+#include "process_windows.h"
+#else
+#include "process_posix.h"
+#endif
 
-// Runs argv with standard input from `input_fd` (closed when -1), and an
-// optional step run in the child before exec (resource limits, say).
-template <class ChildSetup>
-process_result run_program(std::vector<std::string> const &args, int input_fd,
-                           std::string const &dir, ChildSetup setup) {
-  std::string output_path = dir + "stdout", error_path = dir + "stderr";
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (input_fd >= 0) {
-      dup2(input_fd, 0);
-    } else {
-      close(0);
-    }
-    int output_fd = open(output_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(output_fd, 1);
-    int error_fd = open(error_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(error_fd, 2);
-    setup();
-    std::vector<char *> argv;
-    for (auto const &a : args) argv.push_back(const_cast<char *>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  int wstatus = 0;
-  waitpid(pid, &wstatus, 0);
-  process_result result;
-  result.exited = WIFEXITED(wstatus);
-  result.status = result.exited ? WEXITSTATUS(wstatus) : WTERMSIG(wstatus);
-  result.standard_output = read_file(output_path);
-  result.standard_error = read_file(error_path);
-  return result;
-}
-
-inline process_result run_program(std::vector<std::string> const &args, int input_fd,
-                                  std::string const &dir) {
-  return run_program(args, input_fd, dir, [] {});
-}
-
-// The usual run: judge files and team output written into `dir`, feedback
-// prefix `dir`, then the options.
+// The usual run: judge files written into `dir`, feedback prefix `dir`, then
+// the options; the team output through a file there, or through a pipe.
 inline process_result run_on(std::string const &dir, std::string const &judge_answer,
                              std::string const &team_output,
-                             std::vector<std::string> const &options = {}) {
+                             std::vector<std::string> const &options = {},
+                             standard_input::kind team_through = standard_input::kind::file) {
   write_file(dir + "judge.in", "");
   write_file(dir + "judge.ans", judge_answer);
-  write_file(dir + "team.out", team_output);
   std::vector<std::string> args = {validator_path(), dir + "judge.in", dir + "judge.ans", dir};
   args.insert(args.end(), options.begin(), options.end());
-  int input = open((dir + "team.out").c_str(), O_RDONLY);
-  process_result result = run_program(args, input, dir);
-  close(input);
-  return result;
+  if (team_through == standard_input::kind::pipe)
+    return run_program(args, {standard_input::kind::pipe, team_output}, dir);
+  write_file(dir + "team.out", team_output);
+  return run_program(args, from_file(dir + "team.out"), dir);
 }

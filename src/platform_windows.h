@@ -1,0 +1,235 @@
+// The platform interface (platform.h) on Windows: file handles and the
+// system's own reads, so that no C runtime text mode stands between the bytes
+// and the program, and UTF-16 paths, so that any file name opens. Included by
+// platform.h only.
+#pragma once
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <fcntl.h>
+#include <io.h>
+#include <shellapi.h>
+#include <string>
+#include <vector>
+
+struct input_file {
+  HANDLE handle = nullptr;
+};
+
+// Largest count asked of one ReadFile, whose count is 32 bits.
+constexpr DWORD largest_windows_read = DWORD{1} << 30;
+
+inline std::wstring utf16_from_utf8(char const *text) {
+  int size = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
+  if (size <= 0) return std::wstring();
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text, -1, &wide[0], size);
+  wide.resize(static_cast<std::size_t>(size) - 1);
+  return wide;
+}
+
+inline std::string utf8_from_utf16(wchar_t const *text) {
+  int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  if (size <= 0) return std::string();
+  std::string narrow(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text, -1, &narrow[0], size, nullptr, nullptr);
+  narrow.resize(static_cast<std::size_t>(size) - 1);
+  return narrow;
+}
+
+// The C runtime's argv holds the arguments in the ANSI code page, which
+// cannot name every file; the UTF-16 command line can. Standard output and
+// standard error write raw bytes, so that a line ends in "\n" as on every
+// other system, and no failure waits on a dialog box that nobody on a judging
+// host would close.
+inline char **prepare_process(int argc, char **argv) {
+  SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+  static std::vector<std::string> texts;
+  static std::vector<char *> pointers;
+  int count = 0;
+  wchar_t **wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (wide == nullptr || count != argc) {
+    if (wide != nullptr) LocalFree(wide);
+    return argv;
+  }
+  for (int i = 0; i < count; ++i) texts.push_back(utf8_from_utf16(wide[i]));
+  LocalFree(wide);
+  for (std::string &text : texts) pointers.push_back(&text[0]);
+  pointers.push_back(nullptr);
+  return pointers.data();
+}
+
+// errno for a file that did not open, as a POSIX system would set it.
+inline int open_error(DWORD error) {
+  switch (error) {
+  case ERROR_FILE_NOT_FOUND:
+  case ERROR_PATH_NOT_FOUND:
+  case ERROR_INVALID_DRIVE:
+  case ERROR_INVALID_NAME:
+  case ERROR_BAD_NETPATH:
+  case ERROR_BAD_NET_NAME:
+    return ENOENT;
+  case ERROR_ACCESS_DENIED:
+  case ERROR_SHARING_VIOLATION:
+  case ERROR_LOCK_VIOLATION:
+  case ERROR_WRITE_PROTECT:
+    return EACCES;
+  case ERROR_FILENAME_EXCED_RANGE:
+    return ENAMETOOLONG;
+  case ERROR_TOO_MANY_OPEN_FILES:
+    return EMFILE;
+  case ERROR_NOT_ENOUGH_MEMORY:
+  case ERROR_OUTOFMEMORY:
+    return ENOMEM;
+  case ERROR_DISK_FULL:
+    return ENOSPC;
+  default:
+    return EINVAL;
+  }
+}
+
+inline bool is_directory(HANDLE handle) {
+  BY_HANDLE_FILE_INFORMATION information;
+  return GetFileInformationByHandle(handle, &information) &&
+         (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// errno for a read that failed, as a POSIX system would set it: reading a
+// directory, or a handle not open for reading, or none at all.
+inline int read_error(HANDLE handle, DWORD error) {
+  if (handle != nullptr && is_directory(handle)) return EISDIR;
+  if (error == ERROR_ACCESS_DENIED || error == ERROR_INVALID_HANDLE) return EBADF;
+  return EIO;
+}
+
+inline bool open_input(char const *path, input_file &file) {
+  // Backup semantics let a directory open, as it does on POSIX systems;
+  // reading it then fails. Handles made without security attributes are not
+  // inherited by child processes.
+  file.handle =
+      CreateFileW(utf16_from_utf8(path).c_str(), GENERIC_READ,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                  FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (file.handle != INVALID_HANDLE_VALUE) return true;
+  errno = open_error(GetLastError());
+  file.handle = nullptr;
+  return false;
+}
+
+inline input_file standard_input_file() {
+  HANDLE handle = GetStdHandle(STD_INPUT_HANDLE);
+  return {handle == INVALID_HANDLE_VALUE ? nullptr : handle};
+}
+
+inline std::ptrdiff_t read_input(input_file file, char *into, std::size_t n) {
+  DWORD asked = n < largest_windows_read ? static_cast<DWORD>(n) : largest_windows_read;
+  DWORD got = 0;
+  if (file.handle != nullptr && ReadFile(file.handle, into, asked, &got, nullptr))
+    return static_cast<std::ptrdiff_t>(got);
+  DWORD error = file.handle == nullptr ? ERROR_INVALID_HANDLE : GetLastError();
+  // A pipe whose writer has closed its end reports the end of input this way.
+  if (error == ERROR_BROKEN_PIPE) return 0;
+  errno = read_error(file.handle, error);
+  return -1;
+}
+
+// A read at an offset moves a synchronous handle's position, which
+// read_input goes on from, so the position is put back afterwards.
+inline bool read_input_at(input_file file, char *into, std::size_t n, std::uint64_t offset) {
+  LARGE_INTEGER position, zero = {};
+  if (!SetFilePointerEx(file.handle, zero, &position, FILE_CURRENT)) {
+    errno = read_error(file.handle, GetLastError());
+    return false;
+  }
+  while (n > 0) {
+    OVERLAPPED at = {};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD asked = n < largest_windows_read ? static_cast<DWORD>(n) : largest_windows_read;
+    DWORD got = 0;
+    BOOL succeeded = ReadFile(file.handle, into, asked, &got, &at);
+    if (!succeeded || got == 0) {
+      DWORD error = succeeded ? ERROR_HANDLE_EOF : GetLastError();
+      // No bytes where some were before: the file was cut short since.
+      errno = error == ERROR_HANDLE_EOF ? EIO : read_error(file.handle, error);
+      SetFilePointerEx(file.handle, position, nullptr, FILE_BEGIN);
+      return false;
+    }
+    into += got;
+    n -= got;
+    offset += got;
+  }
+  return SetFilePointerEx(file.handle, position, nullptr, FILE_BEGIN);
+}
+
+inline bool is_regular_file(input_file file) {
+  return GetFileType(file.handle) == FILE_TYPE_DISK && !is_directory(file.handle);
+}
+
+inline void close_input(input_file &file) {
+  if (file.handle != nullptr) CloseHandle(file.handle);
+  file.handle = nullptr;
+}
+
+// Through a handle, so that a failure sets errno as open_input's does.
+inline std::FILE *open_output_file(char const *path) {
+  HANDLE handle = CreateFileW(utf16_from_utf8(path).c_str(), GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    errno = open_error(GetLastError());
+    return nullptr;
+  }
+  int descriptor = _open_osfhandle(reinterpret_cast<std::intptr_t>(handle), _O_BINARY);
+  std::FILE *file = descriptor < 0 ? nullptr : _fdopen(descriptor, "wb");
+  if (file == nullptr) {
+    if (descriptor < 0)
+      CloseHandle(handle);
+    else
+      _close(descriptor);
+    errno = EMFILE;
+  }
+  return file;
+}
+
+// The C runtime's words differ for some (ENAMETOOLONG, say), so the errors
+// the calls above report are worded here, as the GNU C library words them.
+inline char const *failure_reason() {
+  switch (errno) {
+  case ENOENT:
+    return "No such file or directory";
+  case EACCES:
+    return "Permission denied";
+  case EBADF:
+    return "Bad file descriptor";
+  case EISDIR:
+    return "Is a directory";
+  case ENOTDIR:
+    return "Not a directory";
+  case ENAMETOOLONG:
+    return "File name too long";
+  case EIO:
+    return "Input/output error";
+  case ENOMEM:
+    return "Cannot allocate memory";
+  case EMFILE:
+    return "Too many open files";
+  case ENOSPC:
+    return "No space left on device";
+  case EINVAL:
+    return "Invalid argument";
+  default:
+    return std::strerror(errno);
+  }
+}

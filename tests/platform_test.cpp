@@ -1,0 +1,121 @@
+// The platform layer on the system the tests run on: raw bytes in and out,
+// offsets past 4 GiB, directories, and paths in UTF-8.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "platform.h"
+#include "test_files.h"
+
+namespace {
+
+std::string read_all(input_file file, std::size_t chunk) {
+  std::string bytes, buffer(chunk, '\0');
+  for (;;) {
+    std::ptrdiff_t n = read_input(file, &buffer[0], chunk);
+    if (n < 0) return "read error";
+    if (n == 0) return bytes;
+    bytes.append(buffer, 0, static_cast<std::size_t>(n));
+  }
+}
+
+// Carriage returns and byte 26 are bytes like any other, in both directions.
+TEST(Platform, RawBytesInAndOut) {
+  std::string dir = scratch_directory();
+  using namespace std::string_literals;
+  std::string const bytes = "a\r\nb\n\x1a"
+                            "c\r\r\n\0d\xff\n"s;
+  std::FILE *out = open_output_file((dir + "raw").c_str());
+  ASSERT_NE(out, nullptr);
+  std::fwrite(bytes.data(), 1, bytes.size(), out);
+  std::fputs("\ntext\n", out);
+  std::fclose(out);
+  std::string const expected = bytes + "\ntext\n";
+  EXPECT_EQ(read_file(dir + "raw"), expected);
+
+  for (std::size_t chunk : {1, 3, 4096}) {
+    input_file in;
+    ASSERT_TRUE(open_input((dir + "raw").c_str(), in));
+    EXPECT_EQ(read_all(in, chunk), expected) << chunk;
+    close_input(in);
+  }
+}
+
+TEST(Platform, OpenOutputEmptiesAnOldFile) {
+  std::string dir = scratch_directory();
+  write_file(dir + "old", "an older, longer content");
+  std::FILE *out = open_output_file((dir + "old").c_str());
+  ASSERT_NE(out, nullptr);
+  std::fputs("new", out);
+  std::fclose(out);
+  EXPECT_EQ(read_file(dir + "old"), "new");
+}
+
+TEST(Platform, WhatDoesNotOpen) {
+  std::string dir = scratch_directory();
+  input_file in;
+  EXPECT_FALSE(open_input((dir + "missing").c_str(), in));
+  EXPECT_EQ(open_output_file((dir + "missing/file").c_str()), nullptr);
+}
+
+// A directory opens for reading, as the judge input may be one, but reading
+// it is an error, never an empty input.
+TEST(Platform, DirectoryOpensButDoesNotRead) {
+  std::string dir = scratch_directory();
+  input_file in;
+  ASSERT_TRUE(open_input(dir.c_str(), in));
+  EXPECT_FALSE(is_regular_file(in));
+  char byte;
+  EXPECT_EQ(read_input(in, &byte, 1), -1);
+  close_input(in);
+}
+
+// A sparse file with bytes past 5 GiB: offsets beyond 32 bits reach them, and
+// reading at an offset leaves the sequential position where it was.
+TEST(Platform, ReadsAtOffsetsPastFourGibibytes) {
+  std::string dir = scratch_directory();
+  std::uint64_t const far = (std::uint64_t{5} << 30) + 7;
+  {
+    std::ofstream out(native_path(dir + "sparse"), std::ios::binary);
+    out << "head";
+  }
+  std::filesystem::resize_file(native_path(dir + "sparse"), far);
+  {
+    std::ofstream out(native_path(dir + "sparse"), std::ios::binary | std::ios::app);
+    out << "tail";
+  }
+  input_file in;
+  ASSERT_TRUE(open_input((dir + "sparse").c_str(), in));
+  EXPECT_TRUE(is_regular_file(in));
+  char two[2];
+  ASSERT_EQ(read_input(in, two, 2), 2);
+  EXPECT_EQ(std::string(two, 2), "he");
+
+  char four[4];
+  ASSERT_TRUE(read_input_at(in, four, 4, far));
+  EXPECT_EQ(std::string(four, 4), "tail");
+  ASSERT_TRUE(read_input_at(in, four, 4, 0));
+  EXPECT_EQ(std::string(four, 4), "head");
+  EXPECT_FALSE(read_input_at(in, four, 4, far + 1)) << "past the end";
+
+  ASSERT_EQ(read_input(in, two, 2), 2);
+  EXPECT_EQ(std::string(two, 2), "ad") << "the sequential position moved";
+  close_input(in);
+}
+
+TEST(Platform, PathsInUtf8) {
+  std::string dir = scratch_directory();
+  std::string path = dir + "\xc3\xa9t\xc3\xa9 \xe2\x82\xac \xf0\x9f\x99\x82";
+  std::FILE *out = open_output_file(path.c_str());
+  ASSERT_NE(out, nullptr);
+  std::fputs("x", out);
+  std::fclose(out);
+  EXPECT_EQ(read_file(path), "x") << "the tests and the program name the file alike";
+  input_file in;
+  ASSERT_TRUE(open_input(path.c_str(), in));
+  EXPECT_EQ(read_all(in, 16), "x");
+  close_input(in);
+}
+
+} // namespace
