@@ -38,7 +38,7 @@ inline void multiply_by_power(decimal_limbs &number, std::uint32_t base, int exp
 }
 
 inline std::string decimal_digits(decimal_limbs const &number) {
-  std::string digits = std::to_string(number.empty() ? 0 : number.back());
+  std::string digits = std::to_string(number.back());
   for (std::size_t i = number.size() - 1; i-- > 0;) {
     std::string limb = std::to_string(number[i]);
     digits += std::string(9 - limb.size(), '0') + limb;
@@ -54,10 +54,9 @@ inline std::string exact_decimal(double magnitude, int &fraction_digits) {
   int exponent = 0;
   double fraction = std::frexp(magnitude, &exponent); // magnitude = fraction * 2^exponent
   auto whole = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-  exponent -= 53; // magnitude = whole * 2^exponent, whole below 2^53
+  exponent -= 53; // magnitude = whole * 2^exponent, whole below 2^53 < 10^18
   decimal_limbs number = {static_cast<std::uint32_t>(whole % limb_base),
-                          static_cast<std::uint32_t>(whole / limb_base % limb_base),
-                          static_cast<std::uint32_t>(whole / limb_base / limb_base)};
+                          static_cast<std::uint32_t>(whole / limb_base)};
   fraction_digits = 0;
   if (exponent >= 0) {
     multiply_by_power(number, 2, exponent);

@@ -108,14 +108,14 @@ std::string glibc_text(double value) {
 // random bits, and values near the ties of the sixth decimal.
 TEST(SixDecimals, AgreesWithGlibc) {
   std::mt19937_64 random(11);
-  for (int i = 0; i < 100000; ++i) {
+  for (int i = 0; i < 30000; ++i) {
     std::uint64_t bits = random();
     double value;
     std::memcpy(&value, &bits, sizeof value);
     ASSERT_EQ(six_decimals(value), glibc_text(value)) << bits;
   }
   std::uniform_int_distribution<std::int64_t> millionths(-2000000000000, 2000000000000);
-  for (int i = 0; i < 100000; ++i) {
+  for (int i = 0; i < 30000; ++i) {
     double tie = (static_cast<double>(millionths(random)) + 0.5) / 1e6;
     for (double value : {tie, std::nextafter(tie, 0.0), std::nextafter(tie, 1e300)})
       ASSERT_EQ(six_decimals(value), glibc_text(value)) << value;

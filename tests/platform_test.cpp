@@ -75,12 +75,12 @@ TEST(Platform, DirectoryOpensButDoesNotRead) {
 // reading at an offset leaves the sequential position where it was.
 TEST(Platform, ReadsAtOffsetsPastFourGibibytes) {
   std::string dir = scratch_directory();
-  std::uint64_t const far = (std::uint64_t{5} << 30) + 7;
+  std::uint64_t const past_5_gib = (std::uint64_t{5} << 30) + 7;
   {
     std::ofstream out(native_path(dir + "sparse"), std::ios::binary);
     out << "head";
   }
-  std::filesystem::resize_file(native_path(dir + "sparse"), far);
+  std::filesystem::resize_file(native_path(dir + "sparse"), past_5_gib);
   {
     std::ofstream out(native_path(dir + "sparse"), std::ios::binary | std::ios::app);
     out << "tail";
@@ -93,11 +93,11 @@ TEST(Platform, ReadsAtOffsetsPastFourGibibytes) {
   EXPECT_EQ(std::string(two, 2), "he");
 
   char four[4];
-  ASSERT_TRUE(read_input_at(in, four, 4, far));
+  ASSERT_TRUE(read_input_at(in, four, 4, past_5_gib));
   EXPECT_EQ(std::string(four, 4), "tail");
   ASSERT_TRUE(read_input_at(in, four, 4, 0));
   EXPECT_EQ(std::string(four, 4), "head");
-  EXPECT_FALSE(read_input_at(in, four, 4, far + 1)) << "past the end";
+  EXPECT_FALSE(read_input_at(in, four, 4, past_5_gib + 1)) << "past the end";
 
   ASSERT_EQ(read_input(in, two, 2), 2);
   EXPECT_EQ(std::string(two, 2), "ad") << "the sequential position moved";
