@@ -1,6 +1,8 @@
 // Runs the built program on whole files, as a judging system does.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "comparison_cases.h"
 #include "run_program.h"
 
@@ -31,80 +33,114 @@ std::string every_byte() {
   return s;
 }
 
-// Team outputs of every shape: all byte values, long lines, many empty lines.
-// Too big to run through one-byte reads in process, so only end to end.
-std::vector<comparison_case> team_output_shapes() {
-  std::string bytes = every_byte();
-  std::string changed = bytes;
-  changed[200] = static_cast<char>(201);
-  std::string one_line = repeated("12 ", 1000000) + "end";
-  std::string lines = repeated("12\n", 1000000) + "end";
-  std::string empty_lines = "1" + std::string(1000000, '\n') + "2";
-  return {
-      {"every_byte_value", bytes, bytes, {}, 42, "Correct output\n"},
-      {"every_byte_value_exact",
-       bytes,
-       bytes,
-       {"case_sensitive", "space_change_sensitive"},
-       42,
-       "Correct output\n"},
-      {"every_byte_value_one_changed",
-       bytes,
-       changed,
-       {},
-       43,
-       "String tokens mismatch\nJudge: \"" + bytes.substr(33) + "\"\nTeam: \"" +
-           changed.substr(33) + "\"\n\n",
-       {2, 200, 2, 200}},
-      {"long_line_against_lines", one_line, lines, {}, 42, "Correct output\n"},
-      {"long_line_against_lines_exact",
-       one_line,
-       lines,
-       {"space_change_sensitive"},
-       43,
-       "Space change error: got 10 expected 32\n",
-       {1, 2, 1, 2}},
-      {"million_empty_lines",
-       empty_lines,
-       empty_lines,
-       {"space_change_sensitive"},
-       42,
-       "Correct output\n"},
-      {"million_empty_lines_against_one", empty_lines, "1\n2", {}, 42, "Correct output\n"},
-      {"million_empty_lines_against_one_exact",
-       empty_lines,
-       "1\n2",
-       {"space_change_sensitive"},
-       43,
-       "Space change error: got 50 expected 10\n",
-       {2, 2, 2, 2}},
-  };
+std::string changed_at_200() {
+  std::string s = every_byte();
+  s[200] = static_cast<char>(201);
+  return s;
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, EndToEnd, testing::ValuesIn(team_output_shapes()),
+std::string one_line() {
+  return repeated("12 ", 1000000) + "end";
+}
+
+std::string lines() {
+  return repeated("12\n", 1000000) + "end";
+}
+
+std::string empty_lines() {
+  return "1" + std::string(1000000, '\n') + "2";
+}
+
+// Team outputs of every shape: all byte values, long lines, many empty lines.
+// Too big to run through one-byte reads in process, so only end to end. Each
+// is made when its test runs: every test runs in a process of its own, which
+// would otherwise make them all before running one.
+struct shape {
+  char const *name;
+  comparison_case (*make)();
+};
+
+void PrintTo(shape const &s, std::ostream *out) {
+  *out << s.name;
+}
+
+shape const team_output_shapes[] = {
+    {"every_byte_value",
+     [] { return comparison_case{"", every_byte(), every_byte(), {}, 42, correct}; }},
+    {"every_byte_value_exact",
+     [] {
+       return comparison_case{"",           every_byte(),
+                              every_byte(), {"case_sensitive", "space_change_sensitive"},
+                              42,           correct};
+     }},
+    {"every_byte_value_one_changed",
+     [] {
+       return comparison_case{"",
+                              every_byte(),
+                              changed_at_200(),
+                              {},
+                              43,
+                              mismatch(every_byte().substr(33), changed_at_200().substr(33)),
+                              {2, 200, 2, 200}};
+     }},
+    {"long_line_against_lines",
+     [] { return comparison_case{"", one_line(), lines(), {}, 42, correct}; }},
+    {"long_line_against_lines_exact",
+     [] {
+       return comparison_case{"",          one_line(),
+                              lines(),     {"space_change_sensitive"},
+                              43,          "Space change error: got 10 expected 32\n",
+                              {1, 2, 1, 2}};
+     }},
+    {"million_empty_lines",
+     [] {
+       return comparison_case{"", empty_lines(), empty_lines(), {"space_change_sensitive"},
+                              42, correct};
+     }},
+    {"million_empty_lines_against_one",
+     [] { return comparison_case{"", empty_lines(), "1\n2", {}, 42, correct}; }},
+    {"million_empty_lines_against_one_exact",
+     [] {
+       return comparison_case{"",          empty_lines(),
+                              "1\n2",      {"space_change_sensitive"},
+                              43,          "Space change error: got 50 expected 10\n",
+                              {2, 2, 2, 2}};
+     }},
+};
+
+class Shapes : public testing::TestWithParam<shape> {};
+
+TEST_P(Shapes, GivesVerdictAndMessage) {
+  expect_outcome(GetParam().make(), standard_input::kind::file);
+}
+
+INSTANTIATE_TEST_SUITE_P(TeamOutput, Shapes, testing::ValuesIn(team_output_shapes),
                          [](auto const &info) { return std::string(info.param.name); });
 
 // Many judging systems pass the team output through a pipe. Its writer's
 // close is the end of the input, not a read error, also after many reads.
-std::vector<comparison_case> pipe_cases() {
-  std::vector<comparison_case> picked;
-  for (char const *name :
-       {"both_empty", "trailing_token", "team_ends_early", "space_missing_newline", "long_token"})
-    for (auto const &c : comparison_cases)
-      if (std::string(c.name) == name) picked.push_back(c);
-  std::string lines = repeated("12\n", 1000000);
-  picked.push_back({"three_megabytes", lines, lines, {"space_change_sensitive"}, 42, correct});
-  return picked;
+comparison_case const &table_case(std::string const &name) {
+  for (auto const &c : comparison_cases)
+    if (c.name == name) return c;
+  throw std::invalid_argument("no case " + name);
 }
 
-class ThroughAPipe : public testing::TestWithParam<comparison_case> {};
+class ThroughAPipe : public testing::TestWithParam<char const *> {};
 
 TEST_P(ThroughAPipe, GivesVerdictAndMessage) {
-  expect_outcome(GetParam(), standard_input::kind::pipe);
+  expect_outcome(table_case(GetParam()), standard_input::kind::pipe);
 }
 
-INSTANTIATE_TEST_SUITE_P(TeamOutput, ThroughAPipe, testing::ValuesIn(pipe_cases()),
-                         [](auto const &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(TeamOutput, ThroughAPipe,
+                         testing::Values("both_empty", "trailing_token", "team_ends_early",
+                                         "space_missing_newline", "long_token"),
+                         [](auto const &info) { return std::string(info.param); });
+
+TEST(TeamOutputThroughAPipe, FarLargerThanThePipeHolds) {
+  std::string text = lines();
+  expect_outcome({"", text, text, {"space_change_sensitive"}, 42, correct},
+                 standard_input::kind::pipe);
+}
 
 std::string usage(std::string const &program) {
   return "Usage: " + program + " judge_in judge_ans feedback_file [options] < team_out\n";
