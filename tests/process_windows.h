@@ -96,8 +96,13 @@ inline process_result run_program(std::vector<std::string> const &args, standard
   startup.hStdError = inheritable_file(dir + "stderr", GENERIC_WRITE, CREATE_ALWAYS, 0);
   PROCESS_INFORMATION process = {};
   process_result result = {false, -1, "", ""};
-  if (CreateProcessW(wide_text(args[0]).c_str(), &command_line[0], nullptr, nullptr, TRUE, 0,
-                     nullptr, nullptr, &startup, &process)) {
+  // Under Wine on a loaded machine a start has been seen to fail once in a
+  // few thousand; a program that cannot start fails every attempt.
+  bool started = false;
+  for (int attempt = 0; attempt < 3 && !started; ++attempt)
+    started = CreateProcessW(wide_text(args[0]).c_str(), &command_line[0], nullptr, nullptr, TRUE,
+                             0, nullptr, nullptr, &startup, &process);
+  if (started) {
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD code = 0;
     GetExitCodeProcess(process.hProcess, &code);
@@ -105,12 +110,16 @@ inline process_result run_program(std::vector<std::string> const &args, standard
     result.status = static_cast<int>(code);
     CloseHandle(process.hProcess);
     CloseHandle(process.hThread);
+  } else {
+    result.standard_error = "CreateProcessW failed: error " + std::to_string(GetLastError());
   }
   if (startup.hStdInput != nullptr) CloseHandle(startup.hStdInput);
   if (startup.hStdOutput != nullptr) CloseHandle(startup.hStdOutput);
   if (startup.hStdError != nullptr) CloseHandle(startup.hStdError);
   if (writer.joinable()) writer.join();
-  result.standard_output = read_file(dir + "stdout");
-  result.standard_error = read_file(dir + "stderr");
+  if (result.exited) {
+    result.standard_output = read_file(dir + "stdout");
+    result.standard_error = read_file(dir + "stderr");
+  }
   return result;
 }
