@@ -46,6 +46,23 @@ inline std::string utf8_from_utf16(wchar_t const *text) {
   return narrow;
 }
 
+// A path as Windows opens it. A full path of MAX_PATH characters or more
+// opens only in the \\?\ form, which is taken as it is: absolute, with
+// backslashes alone, no "." or "..". GetFullPathNameW makes it so.
+inline std::wstring windows_path(char const *utf8) {
+  std::wstring path = utf16_from_utf8(utf8);
+  DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return path;
+  std::wstring full(size, L'\0');
+  DWORD length = GetFullPathNameW(path.c_str(), size, &full[0], nullptr);
+  // Room for the 12 characters a directory's file names must leave.
+  if (length == 0 || length >= size || length < MAX_PATH - 12) return path;
+  full.resize(length);
+  if (full.compare(0, 4, L"\\\\?\\") == 0) return full;
+  if (full.compare(0, 2, L"\\\\") == 0) return L"\\\\?\\UNC\\" + full.substr(2);
+  return L"\\\\?\\" + full;
+}
+
 // The C runtime's argv holds the arguments in the ANSI code page, which
 // cannot name every file; the UTF-16 command line can. Standard output and
 // standard error write raw bytes, so that a line ends in "\n" as on every
@@ -118,7 +135,7 @@ inline bool open_input(char const *path, input_file &file) {
   // reading it then fails. Handles made without security attributes are not
   // inherited by child processes.
   file.handle =
-      CreateFileW(utf16_from_utf8(path).c_str(), GENERIC_READ,
+      CreateFileW(windows_path(path).c_str(), GENERIC_READ,
                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                   FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (file.handle != INVALID_HANDLE_VALUE) return true;
@@ -184,7 +201,7 @@ inline void close_input(input_file &file) {
 
 // Through a handle, so that a failure sets errno as open_input's does.
 inline std::FILE *open_output_file(char const *path) {
-  HANDLE handle = CreateFileW(utf16_from_utf8(path).c_str(), GENERIC_WRITE,
+  HANDLE handle = CreateFileW(windows_path(path).c_str(), GENERIC_WRITE,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {

@@ -367,6 +367,22 @@ TEST(StartUp, PathsWithAnyCharacters) {
                                   "': No such file or directory\n");
 }
 
+// Longer than Windows' MAX_PATH (260), which needs the \\?\ form there.
+TEST(StartUp, PathsLongerThanWindowsMaxPath) {
+  std::string dir = scratch_directory();
+  for (char c : {'a', 'b', 'c', 'd', 'e'}) {
+    dir += std::string(60, c) + "/";
+    std::filesystem::create_directory(native_path(dir));
+  }
+  ASSERT_GT(dir.size(), 300u);
+  write_file(dir + "judge.ans", "1 2");
+  write_file(dir + "team", "1 3");
+  process_result r = run_program({validator_path(), dir + "judge.ans", dir + "judge.ans", dir},
+                                 from_file(dir + "team"), dir);
+  EXPECT_EQ(r.status, 43);
+  EXPECT_EQ(read_file(dir + "judgemessage.txt"), mismatch("2", "3"));
+}
+
 TEST(StartUp, JudgeInputIsOnlyOpened) {
   std::string dir = scratch_directory();
   write_file(dir + "judge.ans", "1");
