@@ -109,7 +109,8 @@ inline input_position position_of(byte_reader const &r, std::size_t index) {
 // Moves the unconsumed bytes to the buffer's start, growing it when they fill
 // it, and reads more after them. Returns false, reading nothing, at the end of
 // input. Offsets into the buffer are invalid afterwards; offsets from `begin`
-// stay valid.
+// stay valid. The buffer grows only for bytes kept unconsumed, so a caller
+// that consumes as it goes reads in bounded memory.
 inline bool refill(byte_reader &r) {
   if (r.at_eof) return false;
   if (r.begin > 0) {
@@ -129,25 +130,6 @@ inline bool refill(byte_reader &r) {
   r.end += static_cast<std::size_t>(n);
   r.end_offset += static_cast<std::uint64_t>(n);
   return true;
-}
-
-// Makes room for n bytes in front of the unconsumed ones, which stay as they
-// are: afterwards buf[0, n) is free for the caller to fill, and begin is 0.
-// The caller puts back bytes of one token that left the buffer earlier: they
-// hold no newline, so counting them again when they leave once more is exact.
-inline void make_room_in_front(byte_reader &r, std::size_t n) {
-  std::size_t kept = r.end - r.begin;
-  if (n > SIZE_MAX - kept - 1) out_of_memory(r);
-  while (r.capacity < n + kept + 1) grow(r);
-  count_consumed_newlines(r);
-  std::memmove(r.buf + n, r.buf + r.begin, kept);
-  r.begin = 0;
-  r.end = n + kept;
-}
-
-// Reads n bytes at an input offset, for a reader over a regular file.
-inline void read_again(byte_reader &r, char *into, std::size_t n, std::uint64_t offset) {
-  if (!read_input_at(r.file, into, n, offset)) read_failed(r);
 }
 
 // The next byte (0 to 255) without taking it, or EOF at the end of input.
@@ -186,4 +168,14 @@ inline bool read_token(byte_reader &r, token &t) {
   t = {r.buf + r.begin, size};
   r.begin += size;
   return true;
+}
+
+// Takes the rest of the token in progress, up to the whitespace byte that ends
+// it, without keeping any of it.
+inline void skip_rest_of_token(byte_reader &r) {
+  for (;;) {
+    char const *stop = token_end(r.buf + r.begin, r.buf + r.end);
+    r.begin = static_cast<std::size_t>(stop - r.buf);
+    if (r.begin < r.end || !refill(r)) return;
+  }
 }

@@ -47,17 +47,21 @@ inline input_position position_at(byte_reader const &r, char const *p) {
 }
 
 // Says on standard error where the first difference is, for a person about to
-// look at a large output: the line and byte offset in each input. `judge_at`
-// and `team_at` point at the bytes that differ, or where an input ended.
-inline void report_difference(byte_reader const &judge, char const *judge_at,
-                              byte_reader const &team, char const *team_at) {
-  input_position j = position_at(judge, judge_at), t = position_at(team, team_at);
+// look at a large output: the line and byte offset in each input.
+inline void report_positions(char const *program, input_position j, input_position t) {
   std::fprintf(explanations(),
                "%s: first difference: judge answer line %llu, byte offset %llu; "
                "team output line %llu, byte offset %llu\n",
-               judge.program, static_cast<unsigned long long>(j.line),
+               program, static_cast<unsigned long long>(j.line),
                static_cast<unsigned long long>(j.offset), static_cast<unsigned long long>(t.line),
                static_cast<unsigned long long>(t.offset));
+}
+
+// `judge_at` and `team_at` point at the bytes that differ, or where an input
+// ended.
+inline void report_difference(byte_reader const &judge, char const *judge_at,
+                              byte_reader const &team, char const *team_at) {
+  report_positions(judge.program, position_at(judge, judge_at), position_at(team, team_at));
 }
 
 inline char const *next_byte(byte_reader const &r) {
@@ -100,6 +104,16 @@ inline bool token_number(token t, double &value) {
   return read_number(t.text, t.size, value);
 }
 
+[[noreturn]] inline void too_large_difference(comparison_settings const &s, double judge,
+                                              double team) {
+  wrong_answer("Too large difference.\n Judge: %s\n Team: %s\n Difference: %s\n (abs tol %s "
+               "rel tol %s)",
+               six_decimals(judge).c_str(), six_decimals(team).c_str(),
+               six_decimals(reported_difference(judge, team)).c_str(),
+               six_decimals(s.float_absolute_tolerance).c_str(),
+               six_decimals(s.float_relative_tolerance).c_str());
+}
+
 inline void compare_numbers(comparison_settings const &s, byte_reader const &judge_input,
                             token judge_token, double judge, byte_reader const &team_input,
                             token team_token) {
@@ -110,12 +124,7 @@ inline void compare_numbers(comparison_settings const &s, byte_reader const &jud
   }
   if (!within_tolerance(s, judge, team)) {
     report_difference(judge_input, judge_token.text, team_input, team_token.text);
-    wrong_answer("Too large difference.\n Judge: %s\n Team: %s\n Difference: %s\n (abs tol %s "
-                 "rel tol %s)",
-                 six_decimals(judge).c_str(), six_decimals(team).c_str(),
-                 six_decimals(reported_difference(judge, team)).c_str(),
-                 six_decimals(s.float_absolute_tolerance).c_str(),
-                 six_decimals(s.float_relative_tolerance).c_str());
+    too_large_difference(s, judge, team);
   }
 }
 
@@ -150,14 +159,21 @@ inline std::size_t first_difference(comparison_settings const &s, char const *ju
   return i;
 }
 
-// The judge answer has no more tokens: any team token is one too many.
+// The judge answer has no more tokens: any team token is one too many. A
+// byte that is not whitespace starts one; it need not be read to its end.
 [[noreturn]] inline void compare_end(byte_reader &judge, byte_reader &team) {
-  token extra;
-  if (read_token(team, extra)) {
-    report_difference(judge, next_byte(judge), team, extra.text);
+  if (skip_whitespace(team)) {
+    report_difference(judge, next_byte(judge), team, next_byte(team));
     wrong_answer("Trailing output");
   }
   accepted();
+}
+
+[[noreturn]] inline void team_ended_early(byte_reader const &judge, token judge_token,
+                                          byte_reader const &team) {
+  report_difference(judge, judge_token.text, team, next_byte(team));
+  wrong_answer("User EOF while judge had more output\n(Next judge token: %s)",
+               terminated(judge_token));
 }
 
 inline void compare_texts(comparison_settings const &s, byte_reader const &judge_input, token judge,
@@ -180,10 +196,7 @@ inline void compare_turn(comparison_settings const &s, byte_reader &judge, byte_
   if (s.space_change_sensitive) compare_whitespace(judge, team);
   token j, t;
   if (!read_token(judge, j)) compare_end(judge, team);
-  if (!read_token(team, t)) {
-    report_difference(judge, j.text, team, next_byte(team));
-    wrong_answer("User EOF while judge had more output\n(Next judge token: %s)", terminated(j));
-  }
+  if (!read_token(team, t)) team_ended_early(judge, j, team);
   double judge_value;
   if (s.use_floats && token_number(j, judge_value))
     compare_numbers(s, judge, j, judge_value, team, t);

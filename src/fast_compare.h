@@ -8,7 +8,9 @@
 //   rejected (NaN, infinities, an infinite relative tolerance against 0).
 // - Under a tolerance, a pair of number tokens within it is accepted straight
 //   from the buffers.
-// Everything else, and every difference, goes through the plain turn.
+// Everything else, and every difference, goes through the plain turn's
+// verdicts, with the team token judged as it streams (team_stream.h) so that
+// no team output costs more memory than the judge answer's tokens.
 #pragma once
 
 #include <algorithm>
@@ -19,7 +21,7 @@
 #include "byte_reader.h"
 #include "compare.h"
 #include "number.h"
-#include "platform.h"
+#include "team_stream.h"
 
 inline bool equal_stretches_are_accepted(comparison_settings const &s) {
   return !s.use_floats;
@@ -67,12 +69,6 @@ inline std::size_t equal_prefix(unsigned char const *a, unsigned char const *b, 
   }
 }
 
-// True when some byte of the word is below 33, as every whitespace byte is.
-inline bool has_byte_below_33(std::uint64_t word) {
-  constexpr std::uint64_t ones = 0x0101010101010101, high = 0x8080808080808080;
-  return ((word - 33 * ones) & ~word & high) != 0;
-}
-
 // The offset just past the last whitespace byte in p[from, to), or 0 when
 // there is none there.
 inline std::size_t after_last_space(unsigned char const *p, std::size_t from, std::size_t to) {
@@ -86,25 +82,6 @@ inline std::size_t after_last_space(unsigned char const *p, std::size_t from, st
   return 0;
 }
 
-// Part of the token in progress that was byte-identical in both inputs and has
-// been consumed without being kept: the judge answer holds it at this offset.
-// Set aside, a long equal token costs no buffer memory and no cold cache lines.
-struct set_aside_bytes {
-  std::uint64_t judge_offset = 0;
-  std::size_t size = 0;
-};
-
-// Puts set-aside bytes back in front of both inputs, read again from the judge
-// answer, so that the plain turn sees the whole token.
-inline void restore(set_aside_bytes &aside, byte_reader &judge, byte_reader &team) {
-  if (aside.size == 0) return;
-  make_room_in_front(judge, aside.size);
-  read_again(judge, judge.buf, aside.size, aside.judge_offset);
-  make_room_in_front(team, aside.size);
-  std::memcpy(team.buf, judge.buf, aside.size);
-  aside.size = 0;
-}
-
 // Consumes from both inputs the longest stretch equal under `fold` that ends
 // at a token boundary, just after a whitespace byte. It stops at a difference
 // or at the end of either input, where the plain turn takes over from the
@@ -116,22 +93,15 @@ inline void restore(set_aside_bytes &aside, byte_reader &judge, byte_reader &tea
 // difference in whitespace: both runs are skipped, as reading the next tokens
 // would, and the stretch goes on.
 inline void skip_equal_stretch(byte_reader &judge, byte_reader &team, byte_map const &fold,
-                               bool fold_case, bool whitespace_free, bool judge_rereadable) {
+                               bool fold_case, bool whitespace_free) {
   // Bytes after each `begin` known to be equal: the part of a token compared
-  // so far, kept in case the token turns out to differ.
+  // so far, kept in case the token turns out to differ. They are a prefix of
+  // a judge token, so the team's buffer never holds more than the longest
+  // judge token and one read.
   std::size_t equal = 0;
-  set_aside_bytes aside;
   for (;;) {
     bool judge_used_up = judge.end - judge.begin == equal;
     bool team_used_up = team.end - team.begin == equal;
-    if ((judge_used_up || team_used_up) && equal > 0 && judge_rereadable &&
-        std::memcmp(judge.buf + judge.begin, team.buf + team.begin, equal) == 0) {
-      if (aside.size == 0) aside.judge_offset = judge.end_offset - (judge.end - judge.begin);
-      aside.size += equal;
-      judge.begin += equal;
-      team.begin += equal;
-      equal = 0;
-    }
     if ((judge_used_up && !refill(judge)) || (team_used_up && !refill(team))) break;
     auto const *j = reinterpret_cast<unsigned char const *>(judge.buf + judge.begin);
     auto const *t = reinterpret_cast<unsigned char const *>(team.buf + team.begin);
@@ -139,20 +109,17 @@ inline void skip_equal_stretch(byte_reader &judge, byte_reader &team, byte_map c
     std::size_t checked = equal;
     equal += equal_prefix(j + checked, t + checked, n - checked, fold, fold_case);
     std::size_t boundary = after_last_space(j, checked, equal);
-    if (boundary > 0) aside.size = 0; // the token it belonged to ended equal
     judge.begin += boundary;
     team.begin += boundary;
     if (equal == n) {
       equal -= boundary;
       continue;
     }
-    // Bytes set aside belong to a token in progress, so then it is not.
-    bool at_boundary = boundary == equal && aside.size == 0;
+    bool at_boundary = boundary == equal;
     if (!whitespace_free || !at_boundary || !(is_space(j[equal]) || is_space(t[equal]))) break;
     if (!skip_whitespace(judge) || !skip_whitespace(team)) break;
     equal = 0;
   }
-  restore(aside, judge, team);
 }
 
 // Decides a pair from values known only to within a relative 2^-50 of the
@@ -239,15 +206,13 @@ inline void accept_number_pairs(comparison_settings const &s, byte_reader &judge
                                       byte_reader &team) {
   if (equal_stretches_are_accepted(s)) {
     byte_map const fold = folding_for(s);
-    bool const judge_rereadable = is_regular_file(judge.file);
     for (;;) {
-      skip_equal_stretch(judge, team, fold, !s.case_sensitive, !s.space_change_sensitive,
-                         judge_rereadable);
-      compare_turn(s, judge, team);
+      skip_equal_stretch(judge, team, fold, !s.case_sensitive, !s.space_change_sensitive);
+      compare_turn_streamed(s, judge, team);
     }
   }
   for (;;) {
     accept_number_pairs(s, judge, team);
-    compare_turn(s, judge, team);
+    compare_turn_streamed(s, judge, team);
   }
 }

@@ -29,6 +29,14 @@ inline FILE *openfeedback(char const *prefix, char const *name, char const *prog
   return file;
 }
 
+// Takes back everything written to the feedback file, which then starts again
+// from its beginning. As with every write to the feedback file, failure is not
+// checked: a file that cannot be emptied keeps the bytes after the next
+// message.
+inline void empty_feedback_file() {
+  empty_output_file(judgemessage);
+}
+
 // `role` names the file in the explaining line: "judge input", "judge answer".
 inline void openfile(byte_reader &r, char const *path, char const *program, char const *role) {
   if (!open_input(path, r.file))

@@ -32,19 +32,18 @@ inline input_file standard_input_file();
 // end of input, or -1 on a read error.
 inline std::ptrdiff_t read_input(input_file file, char *into, std::size_t n);
 
-// Reads exactly n bytes at `offset` of a regular file, leaving the position
-// that read_input goes on from unchanged. False on a read error or a short
-// file.
-inline bool read_input_at(input_file file, char *into, std::size_t n, std::uint64_t offset);
-
-// A regular file, which read_input_at can read again.
-inline bool is_regular_file(input_file file);
-
 inline void close_input(input_file &file);
 
 // Creates (or empties) the file at `path` for writing raw bytes; null when it
 // cannot be opened.
 inline std::FILE *open_output_file(char const *path);
+
+// Takes back everything written through `file`: the file is emptied and
+// writing goes on from its start. A stream with no file behind it (one in
+// memory) only goes back to its start, which for a stream in memory is the
+// same, its content ending where writing stopped. Failure is not reported: a
+// file that cannot be emptied keeps its bytes after what is written next.
+inline void empty_output_file(std::FILE *file);
 
 // Why the last of the calls above that failed did, for people: the words the
 // GNU C library gives its errno value ("No such file or directory"), on every

@@ -1,5 +1,5 @@
-// The platform interface (platform.h) on POSIX systems: file descriptors,
-// read(2) and pread(2). Included by platform.h only.
+// The platform interface (platform.h) on POSIX systems: file descriptors and
+// read(2). Included by platform.h only.
 #pragma once
 
 #include <cerrno>
@@ -36,29 +36,6 @@ inline std::ptrdiff_t read_input(input_file file, char *into, std::size_t n) {
   }
 }
 
-inline bool read_input_at(input_file file, char *into, std::size_t n, std::uint64_t offset) {
-  while (n > 0) {
-    // Where off_t is 32 bits, offsets past 2 GiB cannot be asked for.
-    if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) {
-      errno = EOVERFLOW;
-      return false;
-    }
-    ssize_t got = pread(file.descriptor, into, n, static_cast<off_t>(offset));
-    if (got < 0 && errno == EINTR) continue;
-    if (got == 0) errno = EIO; // the file was cut short since it was first read
-    if (got <= 0) return false;
-    into += got;
-    n -= static_cast<std::size_t>(got);
-    offset += static_cast<std::uint64_t>(got);
-  }
-  return true;
-}
-
-inline bool is_regular_file(input_file file) {
-  struct stat status;
-  return fstat(file.descriptor, &status) == 0 && S_ISREG(status.st_mode);
-}
-
 inline void close_input(input_file &file) {
   if (file.descriptor >= 0) close(file.descriptor);
   file.descriptor = -1;
@@ -66,6 +43,13 @@ inline void close_input(input_file &file) {
 
 inline std::FILE *open_output_file(char const *path) {
   return std::fopen(path, "wb");
+}
+
+inline void empty_output_file(std::FILE *file) {
+  std::fflush(file);
+  std::rewind(file);
+  int descriptor = fileno(file);
+  if (descriptor >= 0 && ftruncate(descriptor, 0) != 0) return;
 }
 
 // The C libraries of POSIX systems share these words for the errors met here.

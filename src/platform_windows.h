@@ -161,39 +161,6 @@ inline std::ptrdiff_t read_input(input_file file, char *into, std::size_t n) {
   return -1;
 }
 
-// A read at an offset moves a synchronous handle's position, which
-// read_input goes on from, so the position is put back afterwards.
-inline bool read_input_at(input_file file, char *into, std::size_t n, std::uint64_t offset) {
-  LARGE_INTEGER position, zero = {};
-  if (!SetFilePointerEx(file.handle, zero, &position, FILE_CURRENT)) {
-    errno = read_error(file.handle, GetLastError());
-    return false;
-  }
-  while (n > 0) {
-    OVERLAPPED at = {};
-    at.Offset = static_cast<DWORD>(offset);
-    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
-    DWORD asked = n < largest_windows_read ? static_cast<DWORD>(n) : largest_windows_read;
-    DWORD got = 0;
-    BOOL succeeded = ReadFile(file.handle, into, asked, &got, &at);
-    if (!succeeded || got == 0) {
-      DWORD error = succeeded ? ERROR_HANDLE_EOF : GetLastError();
-      // No bytes where some were before: the file was cut short since.
-      errno = error == ERROR_HANDLE_EOF ? EIO : read_error(file.handle, error);
-      SetFilePointerEx(file.handle, position, nullptr, FILE_BEGIN);
-      return false;
-    }
-    into += got;
-    n -= got;
-    offset += got;
-  }
-  return SetFilePointerEx(file.handle, position, nullptr, FILE_BEGIN);
-}
-
-inline bool is_regular_file(input_file file) {
-  return GetFileType(file.handle) == FILE_TYPE_DISK && !is_directory(file.handle);
-}
-
 inline void close_input(input_file &file) {
   if (file.handle != nullptr) CloseHandle(file.handle);
   file.handle = nullptr;
@@ -218,6 +185,13 @@ inline std::FILE *open_output_file(char const *path) {
     errno = EMFILE;
   }
   return file;
+}
+
+inline void empty_output_file(std::FILE *file) {
+  std::fflush(file);
+  std::rewind(file);
+  int descriptor = _fileno(file);
+  if (descriptor >= 0 && _chsize_s(descriptor, 0) != 0) return;
 }
 
 // The C runtime's words differ for some (ENAMETOOLONG, say), so the errors

@@ -19,3 +19,29 @@ inline std::uint64_t load_little_endian(void const *p) {
 #endif
   return word;
 }
+
+// True when some byte of the word is below 33, as every whitespace byte and
+// the zero byte are.
+inline bool has_byte_below_33(std::uint64_t word) {
+  constexpr std::uint64_t ones = 0x0101010101010101, high = 0x8080808080808080;
+  return ((word - 33 * ones) & ~word & high) != 0;
+}
+
+// The first whitespace byte in [p, end), or `end`: where a token ends.
+inline char const *token_end(char const *p, char const *end) {
+  for (;;) {
+    while (end - p >= 8 && !has_byte_below_33(load_little_endian(p))) p += 8;
+    if (p == end || is_space(static_cast<unsigned char>(*p))) return p;
+    ++p;
+  }
+}
+
+// The first whitespace or zero byte in [p, end), or `end`: where a token's
+// text ends, since the comparison takes tokens as zero-terminated texts.
+inline char const *text_end(char const *p, char const *end) {
+  for (;;) {
+    while (end - p >= 8 && !has_byte_below_33(load_little_endian(p))) p += 8;
+    if (p == end || *p == '\0' || is_space(static_cast<unsigned char>(*p))) return p;
+    ++p;
+  }
+}

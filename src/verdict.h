@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
@@ -55,7 +56,15 @@ inline void (*run_end_handler)(int status) = nullptr;
 #define PRINTF_STYLE(format_index, first_argument)
 #endif
 
+// A message that quotes a long team token is written while the token is read
+// (see team_stream.h), so the feedback file may hold the start of a message
+// before the run's end is known. While it does, this is set to what takes
+// the start back, and a judge error calls it first: the file must hold the
+// judge error's message alone.
+inline void (*take_back_message)() = nullptr;
+
 [[noreturn]] inline void end_run(int status) {
+  take_back_message = nullptr; // the message, if any, is whole
   if (run_end_handler != nullptr) run_end_handler(status);
   std::exit(status);
 }
@@ -79,6 +88,7 @@ inline void write_message(char const *format, va_list args) {
 // open yet; either way the explaining line follows it on standard error.
 [[noreturn]] PRINTF_STYLE(2, 3) inline void judge_error(explanation why, char const *format, ...) {
   if (judgemessage == nullptr) judgemessage = stderr;
+  if (take_back_message != nullptr) take_back_message();
   va_list args;
   va_start(args, format);
   write_message(format, args);
@@ -86,6 +96,12 @@ inline void write_message(char const *format, va_list args) {
   std::fflush(judgemessage);
   explain(why);
   end_run(judge_error_status);
+}
+
+// Bytes of a message written in parts (see team_stream.h), which
+// wrong_answer then ends.
+inline void message_bytes(char const *bytes, std::size_t n) {
+  std::fwrite(bytes, 1, n, judgemessage);
 }
 
 [[noreturn]] inline void accepted() {

@@ -1,32 +1,36 @@
 // The comparison cases run in process through the plain path and the fast
 // engine, each with reads of one byte (every token crosses a refill) and with
-// the default reads: the same verdict, feedback and reported position.
+// the default reads: the same verdict, feedback and reported position. The
+// fast engine must also hold no more of the team output than the judge
+// answer's tokens justify.
 #include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "compare.h"
 #include "comparison_cases.h"
 #include "fast_compare.h"
 #include "in_process.h"
-#include "options.h"
 
 namespace {
 
-comparison_settings settings_for(std::vector<std::string> const &options) {
-  std::vector<char *> argv = {const_cast<char *>("validator"), const_cast<char *>("in"),
-                              const_cast<char *>("ans"), const_cast<char *>("feedback/")};
-  for (auto const &o : options) argv.push_back(const_cast<char *>(o.c_str()));
-  return read_options(static_cast<int>(argv.size()), argv.data());
-}
+// A run's outcome and how large the team output's buffer grew in it.
+struct case_run {
+  run_outcome outcome;
+  std::size_t team_buffer;
+};
 
 template <class Compare>
-run_outcome run_case(Compare compare, comparison_case const &c, std::size_t buffer_size) {
+case_run run_case(Compare compare, comparison_case const &c, std::size_t buffer_size) {
   comparison_settings s = settings_for(c.options);
   byte_reader judge = reader_over(c.judge, buffer_size, "judge.ans");
   byte_reader team = reader_over(c.team, buffer_size, "standard input");
   run_outcome outcome = capture_run([&] { compare(s, judge, team); });
+  std::size_t team_buffer = team.capacity;
   release(judge);
   release(team);
-  return outcome;
+  return {outcome, team_buffer};
 }
 
 class InProcess : public testing::TestWithParam<comparison_case> {};
@@ -36,15 +40,62 @@ TEST_P(InProcess, GivesVerdictAndMessage) {
   for (std::size_t buffer_size : {std::size_t{1}, byte_reader{}.read_size}) {
     for (auto [name, compare] : {std::pair{"plain", &compare_plain}, {"fast", &compare_fast}}) {
       SCOPED_TRACE(std::string(name) + ", reads of " + std::to_string(buffer_size) + " bytes");
-      run_outcome outcome = run_case(compare, c, buffer_size);
-      EXPECT_EQ(outcome.status, c.status);
-      EXPECT_EQ(outcome.feedback, c.feedback);
-      EXPECT_EQ(outcome.explanation, expected_explanation("validator", c));
+      case_run run = run_case(compare, c, buffer_size);
+      EXPECT_EQ(run.outcome.status, c.status);
+      EXPECT_EQ(run.outcome.feedback, c.feedback);
+      EXPECT_EQ(run.outcome.explanation, expected_explanation("validator", c));
+      // The plain path holds whole tokens; the fast engine must not.
+      if (compare == &compare_fast) {
+        EXPECT_LE(run.team_buffer, team_buffer_bound(c.judge, buffer_size));
+      }
     }
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, InProcess, testing::ValuesIn(comparison_cases),
                          [](auto const &info) { return std::string(info.param.name); });
+
+// A team output that fails to read after `bytes`: a socket whose peer closed
+// with data left unread reports the reset once the sent bytes are read.
+int failing_after(std::string const &bytes) {
+  int ends[2];
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return -1;
+  bool written = write(ends[0], bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+                 write(ends[1], "unread", 6) == 6;
+  close(ends[0]);
+  if (!written) {
+    close(ends[1]);
+    return -1;
+  }
+  return ends[1];
+}
+
+// A message quoting a team token is written while the token is read; when the
+// team output then fails to read, the judge error's message stands alone.
+TEST(TeamStream, ReadErrorWhileQuotingLeavesTheJudgeErrorAlone) {
+  struct quoting_case {
+    char const *what;
+    std::string judge, team;
+    std::vector<std::string> options;
+  };
+  std::vector<std::string> const tolerance = {"float_tolerance", "1"};
+  for (auto const &c : {quoting_case{"mismatch", "abc", std::string(5000, 'x'), {}},
+                        quoting_case{"number drafted", "1", std::string(5000, '1'), tolerance},
+                        quoting_case{"no number", "1", "1x" + std::string(5000, 'y'), tolerance}}) {
+    for (std::size_t read_size : {std::size_t{1}, std::size_t{7}, byte_reader{}.read_size}) {
+      SCOPED_TRACE(std::string(c.what) + ", reads of " + std::to_string(read_size) + " bytes");
+      comparison_settings s = settings_for(c.options);
+      byte_reader judge = reader_over(c.judge, read_size, "judge.ans");
+      int team_fd = failing_after(c.team);
+      ASSERT_GE(team_fd, 0);
+      byte_reader team = reader_on({team_fd}, read_size, "standard input");
+      run_outcome outcome = capture_run([&] { compare_fast(s, judge, team); });
+      release(judge);
+      release(team);
+      EXPECT_EQ(outcome.status, judge_error_status);
+      EXPECT_EQ(outcome.feedback, "validator: failed to read standard input\n");
+    }
+  }
+}
 
 } // namespace

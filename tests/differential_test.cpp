@@ -60,6 +60,11 @@ std::string number_text(random_engine &r) {
                                          "1,5",
                                          "1..2"};
   if (pick(r, 4) == 0) return specials[pick(r, std::size(specials))];
+  if (pick(r, 24) == 0) {
+    // Longer than the reads: digits, or zeros before one.
+    std::string run(100 + pick(r, 3000), "09"[pick(r, 2)]);
+    return pick(r, 2) == 0 ? run : "0." + run + "1";
+  }
   std::string s;
   if (pick(r, 3) == 0) s += "-+"[pick(r, 2)];
   for (std::size_t n = pick(r, 12); n > 0; --n) s += static_cast<char>('0' + pick(r, 10));
@@ -106,6 +111,10 @@ std::string mutated(random_engine &r, std::string s) {
     return s + whitespace(r);
   case 4:
     return s.empty() ? s : s.substr(0, pick(r, s.size()));
+  case 5:
+    // Run on far: still a number, no longer one, or text that goes on.
+    if (pick(r, 2) == 0) return s + std::string(100 + pick(r, 3000), "0179xX.e\0"[pick(r, 9)]);
+    return s;
   default:
     return s;
   }
@@ -153,13 +162,16 @@ byte_reader pipe_reader(std::string const &bytes, std::size_t read_size) {
   return reader_on({ends[0]}, read_size, "judge.ans");
 }
 
+// Runs the comparison; `team_buffer`, if given, receives how large the team
+// output's buffer grew.
 template <class Compare>
 run_outcome run(Compare compare, comparison_settings const &s, generated_pair const &p,
-                std::size_t read_size, bool judge_from_pipe) {
+                std::size_t read_size, bool judge_from_pipe, std::size_t *team_buffer = nullptr) {
   byte_reader judge = judge_from_pipe ? pipe_reader(p.judge, read_size)
                                       : reader_over(p.judge, read_size, "judge.ans");
   byte_reader team = reader_over(p.team, read_size, "standard input");
   run_outcome outcome = capture_run([&] { compare(s, judge, team); });
+  if (team_buffer != nullptr) *team_buffer = team.capacity;
   release(judge);
   release(team);
   return outcome;
@@ -187,12 +199,15 @@ TEST(FastEngine, AgreesWithThePlainPath) {
     for (std::size_t read_size :
          {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7}, std::size_t{1} << 16}) {
       for (bool judge_from_pipe : {false, true}) {
-        run_outcome fast = run(compare_fast, s, p, read_size, judge_from_pipe);
+        std::size_t team_buffer;
+        run_outcome fast = run(compare_fast, s, p, read_size, judge_from_pipe, &team_buffer);
         ASSERT_EQ(fast.status, expected.status)
             << describe(s, p) << "\nread size " << read_size << ", pipe " << judge_from_pipe;
         ASSERT_EQ(fast.feedback, expected.feedback)
             << describe(s, p) << "\nread size " << read_size << ", pipe " << judge_from_pipe;
         ASSERT_EQ(fast.explanation, expected.explanation)
+            << describe(s, p) << "\nread size " << read_size << ", pipe " << judge_from_pipe;
+        ASSERT_LE(team_buffer, team_buffer_bound(p.judge, read_size))
             << describe(s, p) << "\nread size " << read_size << ", pipe " << judge_from_pipe;
       }
     }
@@ -245,8 +260,9 @@ TEST(FastEngine, NumberPairsAtTheToleranceEdge) {
   EXPECT_GT(verdicts[1], rounds(3000) / 10);
 }
 
-// Long equal tokens are set aside and read back from the judge answer when
-// they turn out to differ, at any position relative to the buffer's end.
+// Long tokens equal for a long stretch and then different, at any position
+// relative to the buffer's end: the judge answer is read once, and the team
+// token held only as far as it matches.
 TEST(FastEngine, LongTokensThatDifferLate) {
   for (std::size_t length : {std::size_t{5000}, std::size_t{70000}, std::size_t{200000}}) {
     std::string token(length, 'x');
@@ -259,9 +275,12 @@ TEST(FastEngine, LongTokensThatDifferLate) {
           s.space_change_sensitive = space;
           run_outcome expected = run(compare_plain, s, p, 1 << 16, false);
           for (std::size_t read_size : {std::size_t{1000}, std::size_t{1} << 16})
-            for (bool judge_from_pipe : {false, true})
-              EXPECT_EQ(run(compare_fast, s, p, read_size, judge_from_pipe), expected)
+            for (bool judge_from_pipe : {false, true}) {
+              std::size_t team_buffer;
+              EXPECT_EQ(run(compare_fast, s, p, read_size, judge_from_pipe, &team_buffer), expected)
                   << length << " " << read_size << " " << judge_from_pipe;
+              EXPECT_LE(team_buffer, team_buffer_bound(judge, read_size));
+            }
         }
       }
     }

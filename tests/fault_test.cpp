@@ -1,6 +1,7 @@
 // Faults from outside: unreadable inputs, a feedback file that cannot be made
-// or written, memory running out, and team outputs of every shape. None may end
-// in a verdict the program could not reach, and each says why where it can.
+// or written, memory running out, a judge answer changed while it is read, and
+// team outputs of every shape and any length. None may end in a verdict the
+// program could not reach, and each says why where it can.
 #include <gtest/gtest.h>
 
 #include "run_program.h"
@@ -9,6 +10,16 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#endif
+#if defined(__linux__)
+#include <cstring>
+#include <dirent.h>
+#include <fstream>
+
+#include "compare.h"
+#include "in_process.h"
+
+using std::string_literals::operator""s;
 #endif
 
 namespace {
@@ -90,38 +101,346 @@ TEST_F(Fault, FeedbackFileOnAFullDisk) {
   }
 }
 
-// A team token that does not fit in the memory allowed: no verdict, no hang.
-TEST_F(Fault, TeamTokenLargerThanMemoryAllows) {
+// The address sanitizer reserves far more address space than any limit would
+// allow, so under it runs go without the limit, on smaller inputs.
 #if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
+#define UNDER_ADDRESS_SANITIZER 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-  GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
+#define UNDER_ADDRESS_SANITIZER 1
 #endif
 #endif
-  int ends[2];
-  ASSERT_EQ(pipe(ends), 0);
-  pid_t writer = fork();
-  if (writer == 0) {
-    close(ends[0]);
-    std::string chunk(1 << 20, 'x');
-    for (int i = 0; i < 4096; ++i) // 4 GiB at most, far past the limit
-      if (write(ends[1], chunk.data(), chunk.size()) < 0) break;
-    _exit(0);
+#ifdef UNDER_ADDRESS_SANITIZER
+constexpr bool address_space_limited = false;
+constexpr std::size_t long_team_token_bytes = std::size_t{8} << 20;
+#else
+constexpr bool address_space_limited = true;
+constexpr std::size_t long_team_token_bytes = std::size_t{300} << 20;
+#endif
+
+// Far below the team outputs, far above what the program needs: a judging
+// system's limit on its validators, in miniature.
+constexpr rlim_t address_space_limit = rlim_t{64} << 20;
+
+void limit_address_space() {
+  if (!address_space_limited) return;
+  rlimit limit{address_space_limit, address_space_limit};
+  setrlimit(RLIMIT_AS, &limit);
+}
+
+// A pipe whose ends are not inherited across exec, so that the program never
+// holds the writing end and sees the end of input when the test closes it.
+void make_pipe(int ends[2]) {
+  ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+}
+
+void write_all(int fd, char const *p, std::size_t n) {
+  while (n > 0) {
+    ssize_t done = write(fd, p, n);
+    if (done <= 0) return; // the reader is gone: it has its verdict
+    p += done;
+    n -= static_cast<std::size_t>(done);
   }
+}
+
+// A team output with one long token: `before`, `filler` repeated, `after`.
+struct long_token_shape {
+  char const *name;
+  std::string judge;
+  std::string before, filler, after;
+  std::vector<std::string> options;
+};
+
+void PrintTo(long_token_shape const &shape, std::ostream *out) {
+  *out << shape.name;
+}
+
+std::string team_output(long_token_shape const &shape, std::size_t repeats) {
+  std::string team = shape.before;
+  for (std::size_t i = 0; i < repeats; ++i) team += shape.filler;
+  return team + shape.after;
+}
+
+// Writes the team output into the pipe from a child process and returns the
+// child, which ends when all is written or the reader has gone.
+pid_t write_team_output(long_token_shape const &shape, std::size_t repeats, int const ends[2]) {
+  pid_t writer = fork();
+  if (writer != 0) return writer;
+  close(ends[0]);
+  signal(SIGPIPE, SIG_DFL);
+  int into = ends[1];
+  std::size_t per_block = std::max<std::size_t>(1, (1 << 20) / shape.filler.size());
+  std::string block;
+  for (std::size_t i = 0; i < per_block; ++i) block += shape.filler;
+  write_all(into, shape.before.data(), shape.before.size());
+  for (std::size_t left = repeats; left > 0;) {
+    std::size_t now = std::min(left, per_block);
+    write_all(into, block.data(), now * shape.filler.size());
+    left -= now;
+  }
+  write_all(into, shape.after.data(), shape.after.size());
+  _exit(0);
+}
+
+// What the plain path gives for the shape at a small size, in process.
+run_outcome plain_outcome(long_token_shape const &shape, std::size_t repeats) {
+  comparison_settings s = settings_for(shape.options);
+  byte_reader judge = reader_over(shape.judge, 1 << 16, "judge.ans");
+  byte_reader team = reader_over(team_output(shape, repeats), 1 << 16, "standard input");
+  run_outcome outcome = capture_run([&] { compare_plain(s, judge, team); });
+  release(judge);
+  release(team);
+  return outcome;
+}
+
+// The message at any size, from the plain path's at two small sizes: its
+// length grows by the same amount with each repeat (by the filler's length
+// when it quotes the token, not at all otherwise), and it starts and ends with
+// what the two have in common at their start and at their end. The line on
+// standard error, where the first difference is, comes before the filler in
+// every shape, so it is the same at any size.
+struct expected_message {
+  int status;
+  std::size_t size;
+  std::string start, end;
+  std::string explanation;
+};
+
+expected_message expected_at(long_token_shape const &shape, std::size_t repeats) {
+  constexpr std::size_t fewer = 1000, more = 2000;
+  run_outcome a = plain_outcome(shape, fewer), b = plain_outcome(shape, more);
+  EXPECT_EQ(a.status, b.status);
+  EXPECT_EQ(a.explanation, b.explanation);
+  // In process the program is named "validator".
+  std::string explanation = a.explanation.empty() ? "" : program + a.explanation.substr(9);
+  EXPECT_EQ((b.feedback.size() - a.feedback.size()) % (more - fewer), 0u);
+  std::size_t growth = (b.feedback.size() - a.feedback.size()) / (more - fewer);
+  std::size_t common_start = 0;
+  while (common_start < a.feedback.size() && a.feedback[common_start] == b.feedback[common_start])
+    ++common_start;
+  std::size_t common_end = 0;
+  while (common_start + common_end < a.feedback.size() &&
+         a.feedback.rbegin()[common_end] == b.feedback.rbegin()[common_end])
+    ++common_end;
+  return {a.status, a.feedback.size() + growth * (repeats - fewer),
+          a.feedback.substr(0, common_start), a.feedback.substr(a.feedback.size() - common_end),
+          explanation};
+}
+
+std::string bytes_of_file(std::string const &path, std::streamoff from, std::size_t n) {
+  std::ifstream in(path, std::ios::binary);
+  in.seekg(from);
+  std::string bytes(n, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(n));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  return bytes;
+}
+
+// Compares message bytes that may run to megabytes, showing only where they
+// first differ.
+testing::AssertionResult same_bytes(std::string const &actual, std::string const &expected) {
+  if (actual == expected) return testing::AssertionSuccess();
+  std::size_t at = 0;
+  while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
+  std::size_t from = at < 40 ? 0 : at - 40;
+  return testing::AssertionFailure()
+         << "first difference at byte " << at << " of " << actual.size() << " (expected "
+         << expected.size() << "): got " << testing::PrintToString(actual.substr(from, 80))
+         << ", expected " << testing::PrintToString(expected.substr(from, 80));
+}
+
+std::string upper_case(std::string s) {
+  for (char &c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// A judge token of a megabyte, whose team copy the program must hold while it
+// matches: twice that stays far below the address-space limit.
+std::string const megabyte_token = [] {
+  std::string token(1 << 20, 'a');
+  for (std::size_t i = 0; i < token.size(); ++i) token[i] = static_cast<char>('a' + i * 7 % 26);
+  return token;
+}();
+
+std::vector<std::string> const tolerance = {"float_tolerance", "1e-6"};
+std::vector<std::string> const exact_tolerance = {"space_change_sensitive", "float_tolerance",
+                                                  "1e-6"};
+
+long_token_shape const long_token_shapes[] = {
+    // As text: the verdict is known early, the message quotes the whole token.
+    {"letters_against_a_short_judge_token", "abc\n", "", "x", "", {}},
+    {"letters_case_sensitive", "abc\n", "abc", "x", "", {"case_sensitive"}},
+    {"other_case_after_a_partial_match", "HelloThere\n", "hELLOtHERE", "e", "", {}},
+    {"other_case_after_a_long_judge_token",
+     megabyte_token + "\n",
+     upper_case(megabyte_token),
+     "q",
+     "",
+     {}},
+    {"zero_byte_then_letters", "ab 1\n", "AB\0"s, "x", " 1", {}},
+    {"trailing_token", "a\n", "a\n", "x", "", {}},
+    // As numbers: read by value, whatever their length.
+    {"digits_under_a_tolerance", "1\n", "", "7", "", tolerance},
+    {"tiny_number_under_a_tolerance", "0 5\n", "0.", "0", "1 5", tolerance},
+    {"long_hexadecimal_mantissa", "0 1\n", "0x0.", "0", "1p0 1", tolerance},
+    {"exponent_of_many_digits", "0 1\n", "1e-", "9", " 1", tolerance},
+    {"zero_byte_in_a_number", "1 2\n", "1\0"s, "x", " 2", tolerance},
+    // No number after all, once the token has outgrown any buffer.
+    {"digits_then_a_letter_under_a_tolerance", "1\n", "", "1", "x", tolerance},
+    {"letters_under_a_tolerance", "1\n", "", "y", "", tolerance},
+    // The same with whitespace compared byte for byte.
+    {"letters_exact_whitespace", "abc\n", "", "x", "\n", {"space_change_sensitive"}},
+    {"other_case_exact_whitespace",
+     "HelloThere\n",
+     "hELLOtHERE",
+     "e",
+     "\n",
+     {"space_change_sensitive"}},
+    {"digits_exact_whitespace", "1\n", "", "7", "\n", exact_tolerance},
+    {"tiny_number_exact_whitespace", "0 5\n", "0.", "0", "1 5\n", exact_tolerance},
+    {"digits_then_a_letter_exact_whitespace", "1\n", "", "1", "x\n", exact_tolerance},
+};
+
+// A team output with a token of hundreds of megabytes, through a pipe, under
+// an address-space limit far below it: the program must reach the verdict and
+// message that the plain path gives for the same shape at a small size.
+class LongTeamToken : public testing::TestWithParam<long_token_shape> {
+protected:
+  std::string dir = scratch_directory();
+  void TearDown() override { std::remove((dir + "judgemessage.txt").c_str()); }
+};
+
+TEST_P(LongTeamToken, GetsThePlainVerdictInBoundedMemory) {
+  long_token_shape const &shape = GetParam();
+  std::size_t repeats = long_team_token_bytes / shape.filler.size();
+  expected_message expected = expected_at(shape, repeats);
+
+  write_file(dir + "judge.in", "");
+  write_file(dir + "judge.ans", shape.judge);
+  std::vector<std::string> args = {program, dir + "judge.in", dir + "judge.ans", dir};
+  args.insert(args.end(), shape.options.begin(), shape.options.end());
+  int ends[2];
+  make_pipe(ends);
+  pid_t writer = write_team_output(shape, repeats, ends);
   close(ends[1]);
-  process_result r = run_program_on_descriptor(args(dir + "judge.ans", dir), ends[0], dir, [] {
-    rlimit limit{256 << 20, 256 << 20};
-    setrlimit(RLIMIT_AS, &limit);
-  });
+  process_result r = run_program_on_descriptor(args, ends[0], dir, limit_address_space);
   close(ends[0]);
   kill(writer, SIGKILL);
   waitpid(writer, nullptr, 0);
-  EXPECT_FALSE(r.verdict()) << "status " << r.status;
-  EXPECT_EQ(feedback(), program + ": out of memory reading standard input\n");
-  EXPECT_EQ(r.standard_error,
-            program + ": a token in team output (standard input) does not fit in memory\n");
+
+  EXPECT_TRUE(r.exited);
+  EXPECT_EQ(r.status, expected.status);
+  EXPECT_EQ(r.standard_error, expected.explanation);
+  std::string feedback = dir + "judgemessage.txt";
+  struct stat st;
+  ASSERT_EQ(stat(feedback.c_str(), &st), 0);
+  EXPECT_EQ(static_cast<std::size_t>(st.st_size), expected.size);
+  EXPECT_TRUE(same_bytes(bytes_of_file(feedback, 0, expected.start.size()), expected.start));
+  std::streamoff end_offset = st.st_size - static_cast<std::streamoff>(expected.end.size());
+  EXPECT_TRUE(same_bytes(
+      bytes_of_file(feedback, std::max<std::streamoff>(end_offset, 0), expected.end.size()),
+      expected.end));
 }
+
+INSTANTIATE_TEST_SUITE_P(Shapes, LongTeamToken, testing::ValuesIn(long_token_shapes),
+                         [](auto const &info) { return std::string(info.param.name); });
+
+// A judge token that does not fit in the memory allowed: no verdict, no hang.
+// The judge answer is a named pipe, so nothing large lands on disk.
+TEST_F(Fault, JudgeTokenLargerThanMemoryAllows) {
+  if (!address_space_limited) GTEST_SKIP() << "no address-space limit under the sanitizer";
+  std::string answer = dir + "answer.fifo";
+  ASSERT_EQ(mkfifo(answer.c_str(), 0644), 0);
+  pid_t writer = fork();
+  if (writer == 0) {
+    int fd = open(answer.c_str(), O_WRONLY);
+    std::string chunk(1 << 20, 'x');
+    for (int i = 0; i < 4096; ++i) write_all(fd, chunk.data(), chunk.size()); // 4 GiB at most
+    _exit(0);
+  }
+  write_file(dir + "team", "x");
+  int input = open((dir + "team").c_str(), O_RDONLY);
+  process_result r = run_program_on_descriptor(args(answer, dir), input, dir, limit_address_space);
+  close(input);
+  kill(writer, SIGKILL);
+  waitpid(writer, nullptr, 0);
+  EXPECT_FALSE(r.verdict()) << "status " << r.status;
+  EXPECT_EQ(feedback(), program + ": out of memory reading " + answer + "\n");
+  EXPECT_EQ(r.standard_error,
+            program + ": a token in judge answer (" + answer + ") does not fit in memory\n");
+}
+
+// The descriptor on which a running program has `path` open, or -1.
+int descriptor_of(pid_t pid, std::string const &path) {
+  std::string fds = "/proc/" + std::to_string(pid) + "/fd/";
+  DIR *listing = opendir(fds.c_str());
+  if (listing == nullptr) return -1;
+  int found = -1;
+  while (dirent *entry = readdir(listing)) {
+    char target[4096];
+    ssize_t n = readlink((fds + entry->d_name).c_str(), target, sizeof target);
+    if (n > 0 && std::string(target, static_cast<std::size_t>(n)) == path)
+      found = std::atoi(entry->d_name);
+  }
+  closedir(listing);
+  return found;
+}
+
+// How far a running program has read the file on a descriptor, or -1.
+long long offset_of(pid_t pid, int fd) {
+  std::ifstream info("/proc/" + std::to_string(pid) + "/fdinfo/" + std::to_string(fd));
+  std::string key;
+  long long value;
+  while (info >> key >> value)
+    if (key == "pos:") return value;
+  return -1;
+}
+
+// The judge answer changes on disk after the program has read it, while the
+// team output is still arriving. The verdict and the message are those of
+// what was read: nothing is read twice, so nothing read can differ.
+TEST_F(Fault, JudgeAnswerChangedWhileTheTeamOutputArrives) {
+  std::string answer = dir + "judge.ans";
+  std::vector<std::pair<char const *, void (*)(std::string const &)>> changes = {
+      {"truncated", [](std::string const &path) { ASSERT_EQ(truncate(path.c_str(), 0), 0); }},
+      {"zero byte over the first",
+       [](std::string const &path) {
+         int fd = open(path.c_str(), O_WRONLY);
+         ASSERT_EQ(pwrite(fd, "\0", 1, 0), 1);
+         close(fd);
+       }},
+      {"x over the first", [](std::string const &path) {
+         int fd = open(path.c_str(), O_WRONLY);
+         ASSERT_EQ(pwrite(fd, "x", 1, 0), 1);
+         close(fd);
+       }}};
+  for (auto [name, change] : changes) {
+    SCOPED_TRACE(name);
+    write_file(answer, "ab");
+    int ends[2];
+    make_pipe(ends);
+    write_all(ends[1], "a", 1);
+    started_program started = start_program_on_descriptor(args(answer, dir), ends[0], dir, [] {});
+    close(ends[0]);
+    // Waits for the program to have read the whole judge answer.
+    int fd = -1;
+    for (int tries = 0; tries < 10000 && (fd < 0 || offset_of(started.pid, fd) < 2); ++tries) {
+      if (fd < 0) fd = descriptor_of(started.pid, answer);
+      usleep(1000);
+    }
+    EXPECT_GE(offset_of(started.pid, fd), 2) << "the program never read the judge answer";
+    change(answer);
+    write_all(ends[1], "c", 1);
+    close(ends[1]);
+    process_result r = finish_program(started);
+    EXPECT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 43);
+    EXPECT_EQ(feedback(), "String tokens mismatch\nJudge: \"ab\"\nTeam: \"ac\"\n\n");
+    EXPECT_EQ(r.standard_error, program + ": first difference: judge answer line 1, byte offset 1; "
+                                          "team output line 1, byte offset 1\n");
+  }
+}
+
 #endif
 
 #endif

@@ -5,6 +5,7 @@
 // end-to-end tests.
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
@@ -12,8 +13,11 @@
 #include <string>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <vector>
 
 #include "byte_reader.h"
+#include "compare.h"
+#include "options.h"
 #include "platform.h"
 #include "verdict.h"
 
@@ -97,4 +101,28 @@ inline void release(byte_reader &r) {
   close_input(r.file);
   std::free(r.buf);
   r = byte_reader{};
+}
+
+// The settings that the options give, read as the program reads them.
+inline comparison_settings settings_for(std::vector<std::string> const &options) {
+  std::vector<char *> argv = {const_cast<char *>("validator"), const_cast<char *>("in"),
+                              const_cast<char *>("ans"), const_cast<char *>("feedback/")};
+  for (auto const &o : options) argv.push_back(const_cast<char *>(o.c_str()));
+  return read_options(static_cast<int>(argv.size()), argv.data());
+}
+
+inline std::size_t longest_token(std::string const &bytes) {
+  std::size_t longest = 0, length = 0;
+  for (char c : bytes) {
+    length = is_space(static_cast<unsigned char>(c)) ? 0 : length + 1;
+    longest = std::max(longest, length);
+  }
+  return longest;
+}
+
+// The largest buffer the fast engine may grow for the team output: one read,
+// or twice what holds the longest judge token, since the team's bytes are
+// held only while they match a judge token, and a buffer grows by doubling.
+inline std::size_t team_buffer_bound(std::string const &judge, std::size_t read_size) {
+  return std::max(read_size + 1, 2 * (longest_token(judge) + 1));
 }

@@ -1,8 +1,7 @@
 // The platform layer on the system the tests run on: raw bytes in and out,
-// offsets past 4 GiB, directories, and paths in UTF-8.
+// emptying the output, directories, and paths in UTF-8.
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <string>
 
 #include "platform.h"
@@ -65,43 +64,24 @@ TEST(Platform, DirectoryOpensButDoesNotRead) {
   std::string dir = scratch_directory();
   input_file in;
   ASSERT_TRUE(open_input(dir.c_str(), in));
-  EXPECT_FALSE(is_regular_file(in));
   char byte;
   EXPECT_EQ(read_input(in, &byte, 1), -1);
   close_input(in);
 }
 
-// A sparse file with bytes past 5 GiB: offsets beyond 32 bits reach them, and
-// reading at an offset leaves the sequential position where it was.
-TEST(Platform, ReadsAtOffsetsPastFourGibibytes) {
+// A message written while a long token is read may turn out not to be the
+// run's: the file is emptied and the next message starts it again.
+TEST(Platform, EmptyOutputFileTakesBackWhatWasWritten) {
   std::string dir = scratch_directory();
-  std::uint64_t const past_5_gib = (std::uint64_t{5} << 30) + 7;
-  {
-    std::ofstream out(native_path(dir + "sparse"), std::ios::binary);
-    out << "head";
-  }
-  std::filesystem::resize_file(native_path(dir + "sparse"), past_5_gib);
-  {
-    std::ofstream out(native_path(dir + "sparse"), std::ios::binary | std::ios::app);
-    out << "tail";
-  }
-  input_file in;
-  ASSERT_TRUE(open_input((dir + "sparse").c_str(), in));
-  EXPECT_TRUE(is_regular_file(in));
-  char two[2];
-  ASSERT_EQ(read_input(in, two, 2), 2);
-  EXPECT_EQ(std::string(two, 2), "he");
-
-  char four[4];
-  ASSERT_TRUE(read_input_at(in, four, 4, past_5_gib));
-  EXPECT_EQ(std::string(four, 4), "tail");
-  ASSERT_TRUE(read_input_at(in, four, 4, 0));
-  EXPECT_EQ(std::string(four, 4), "head");
-  EXPECT_FALSE(read_input_at(in, four, 4, past_5_gib + 1)) << "past the end";
-
-  ASSERT_EQ(read_input(in, two, 2), 2);
-  EXPECT_EQ(std::string(two, 2), "ad") << "the sequential position moved";
-  close_input(in);
+  std::FILE *out = open_output_file((dir + "feedback").c_str());
+  ASSERT_NE(out, nullptr);
+  std::string draft(100000, 'd');
+  std::fwrite(draft.data(), 1, draft.size(), out);
+  std::fputs("still buffered", out);
+  empty_output_file(out);
+  std::fputs("final\n", out);
+  std::fclose(out);
+  EXPECT_EQ(read_file(dir + "feedback"), "final\n");
 }
 
 TEST(Platform, PathsInUtf8) {

@@ -6,11 +6,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-// Runs args with standard input from `input_fd` (none when -1), and an
+// A started run of the program, to be finished by finish_program.
+struct started_program {
+  pid_t pid;
+  std::string output_path, error_path;
+};
+
+// Starts args with standard input from `input_fd` (none when -1), and an
 // optional step run in the child before exec (resource limits, say).
 template <class ChildSetup>
-process_result run_program_on_descriptor(std::vector<std::string> const &args, int input_fd,
-                                         std::string const &dir, ChildSetup setup) {
+started_program start_program_on_descriptor(std::vector<std::string> const &args, int input_fd,
+                                            std::string const &dir, ChildSetup setup) {
   std::string output_path = dir + "stdout", error_path = dir + "stderr";
   pid_t pid = fork();
   if (pid == 0) {
@@ -30,14 +36,26 @@ process_result run_program_on_descriptor(std::vector<std::string> const &args, i
     execv(argv[0], argv.data());
     _exit(127);
   }
+  return {pid, output_path, error_path};
+}
+
+inline process_result finish_program(started_program const &started) {
   int wstatus = 0;
-  waitpid(pid, &wstatus, 0);
+  waitpid(started.pid, &wstatus, 0);
   process_result result;
   result.exited = WIFEXITED(wstatus);
   result.status = result.exited ? WEXITSTATUS(wstatus) : WTERMSIG(wstatus);
-  result.standard_output = read_file(output_path);
-  result.standard_error = read_file(error_path);
+  result.standard_output = read_file(started.output_path);
+  result.standard_error = read_file(started.error_path);
   return result;
+}
+
+// Runs args with standard input from `input_fd` (none when -1), and an
+// optional step run in the child before exec (resource limits, say).
+template <class ChildSetup>
+process_result run_program_on_descriptor(std::vector<std::string> const &args, int input_fd,
+                                         std::string const &dir, ChildSetup setup) {
+  return finish_program(start_program_on_descriptor(args, input_fd, dir, setup));
 }
 
 // The read end of a pipe that a writer process fills with `bytes`, then

@@ -1,0 +1,188 @@
+// The team token judged as it is read.
+//
+// The plain turn (compare.h) holds both tokens whole. The judge answer is the
+// judge's own file, so its tokens may cost memory; a team token may be of any
+// length, so here it is never held beyond what its verdict needs:
+// - compared as text, it is held only while it matches the judge token, so
+//   never beyond the judge token's length and one read;
+// - read as a number, it is held only as far as the buffer already holds it;
+// - a message that quotes it takes its bytes as they are read.
+// Verdicts and messages are the plain turn's, byte for byte.
+#pragma once
+
+#include <cstdarg>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+
+#include "byte_reader.h"
+#include "compare.h"
+#include "files.h"
+#include "number.h"
+#include "text.h"
+#include "verdict.h"
+
+// The start of a message that goes on with a quoted team token. From here
+// until the run ends, a judge error takes the message back.
+PRINTF_STYLE(1, 2) inline void start_quoting_message(char const *format, ...) {
+  take_back_message = empty_feedback_file;
+  va_list args;
+  va_start(args, format);
+  std::vfprintf(judgemessage, format, args);
+  va_end(args);
+}
+
+// Writes bytes of the team token into the message, up to the first zero byte,
+// where the quoted text ends. Returns whether it ended there.
+inline bool quote_bytes(char const *p, std::size_t n) {
+  char const *zero = static_cast<char const *>(std::memchr(p, '\0', n));
+  message_bytes(p, zero != nullptr ? static_cast<std::size_t>(zero - p) : n);
+  return zero != nullptr;
+}
+
+// Ends a message begun by start_quoting_message: the team token's text from
+// team.begin, its first `held` bytes buffered and the rest read as it comes,
+// up to the token's end or its first zero byte; then `tail` and the newline
+// that ends every message.
+[[noreturn]] inline void finish_quoting_message(byte_reader &team, std::size_t held,
+                                                char const *tail) {
+  bool ended = quote_bytes(team.buf + team.begin, held);
+  team.begin += held;
+  while (!ended) {
+    char const *p = team.buf + team.begin;
+    char const *stop = text_end(p, team.buf + team.end);
+    message_bytes(p, static_cast<std::size_t>(stop - p));
+    team.begin += static_cast<std::size_t>(stop - p);
+    ended = team.begin < team.end || !refill(team);
+  }
+  wrong_answer("%s", tail);
+}
+
+// How the team token's text compares with the judge text: its first `matched`
+// bytes (from team.begin, still buffered) equal the judge text's first ones,
+// and then it either ends or goes on differently (`diverged`): a byte that
+// differs, or one more than the judge text has.
+struct text_match {
+  std::size_t matched;
+  bool diverged;
+};
+
+// Reads the team token only as far as it matches the judge text, so the bytes
+// it holds never outnumber the judge text's.
+inline text_match match_team_text(char const *judge_text, std::size_t judge_length, bool fold_case,
+                                  byte_reader &team) {
+  std::size_t matched = 0;
+  for (;;) {
+    char const *end = team.buf + team.end;
+    for (char const *p = team.buf + team.begin + matched; p < end; ++p, ++matched) {
+      unsigned char c = static_cast<unsigned char>(*p);
+      if (c == '\0' || is_space(c)) return {matched, false};
+      unsigned char j = static_cast<unsigned char>(judge_text[matched]);
+      if (matched == judge_length ||
+          (fold_case ? ascii_lower_case(c) != ascii_lower_case(j) : c != j))
+        return {matched, true};
+    }
+    if (!refill(team)) return {matched, false};
+  }
+}
+
+// The team token, from team.begin, against the judge token as text: equal up
+// to their first zero bytes, letter case folded unless it matters.
+inline void compare_text_streamed(comparison_settings const &s, byte_reader const &judge_input,
+                                  token judge, byte_reader &team) {
+  char judge_saved;
+  char const *judge_text = terminate(judge, judge_saved);
+  std::size_t judge_length = std::strlen(judge_text);
+  text_match m = match_team_text(judge_text, judge_length, !s.case_sensitive, team);
+  if (m.diverged || m.matched != judge_length) {
+    report_difference(judge_input, judge_text + m.matched, team, next_byte(team) + m.matched);
+    // As compare_texts' "String tokens mismatch\nJudge: \"%s\"\nTeam: \"%s\"\n".
+    start_quoting_message("String tokens mismatch\nJudge: \"%s\"\nTeam: \"", judge_text);
+    finish_quoting_message(team, m.matched, "\"\n");
+  }
+  restore_byte_after(judge, judge_saved);
+  team.begin += m.matched;
+  skip_rest_of_token(team); // bytes after a zero byte take no part
+}
+
+// The team token, from team.begin, against the judge's number, as
+// compare_numbers compares them: read by value, and within tolerance.
+//
+// Mostly the token ends among the buffered bytes and is read there, as the
+// plain turn reads a whole token. One that goes on is fed to the number
+// scanner as it is read, held only as far as the buffer already holds it. If
+// it fills the buffer while it may still turn out a number (a million digits,
+// say, and then perhaps an 'x'), its bytes go into the feedback file as they
+// are read, as the start of "Expected float, got: %s": a draft, taken back if
+// the token turns out a number after all.
+inline void compare_number_streamed(comparison_settings const &s, byte_reader const &judge_input,
+                                    token judge_token, double judge, byte_reader &team) {
+  double value = 0;
+  bool is_number;
+  char const *start = next_byte(team);
+  char const *stop = read_token_number(start, team.buf + team.end, is_number, value);
+  // Bytes of the token read and still buffered, from team.begin.
+  std::size_t scanned = static_cast<std::size_t>(stop - start);
+  // The token's first bytes went into the feedback file and left the buffer.
+  bool drafted = false;
+  // Where the token starts, for the report of a difference: noted when its
+  // first bytes are about to leave the buffer.
+  input_position drafted_start{0, 0};
+  if (stop == team.buf + team.end && !team.at_eof) {
+    number_scanner scanner;
+    scanned = 0;
+    for (;;) {
+      char const *end = team.buf + team.end;
+      stop = scan_number(scanner, next_byte(team) + scanned, end);
+      scanned = static_cast<std::size_t>(stop - next_byte(team));
+      // Done at the token's end, or once later bytes cannot change the
+      // verdict: the token is no number, or a zero byte has ended its text.
+      if (stop < end || scanner.step == number_step::rejected || scanner.text_ended) break;
+      if (team.end - team.begin + 1 >= team.capacity) {
+        // The token fills the buffer, and reading on would grow it. Its bytes
+        // hold no zero byte yet (the scanner would have seen it).
+        if (!drafted) {
+          drafted_start = position_of(team, team.begin);
+          start_quoting_message("Expected float, got: ");
+          drafted = true;
+        }
+        message_bytes(next_byte(team), scanned);
+        team.begin += scanned;
+        scanned = 0;
+      }
+      if (!refill(team)) break;
+    }
+    is_number = number_value(scanner, value);
+  }
+  bool accepted_pair = is_number && within_tolerance(s, judge, value);
+  if (!accepted_pair) {
+    input_position team_start = drafted ? drafted_start : position_of(team, team.begin);
+    report_positions(judge_input.program, position_at(judge_input, judge_token.text), team_start);
+  }
+  if (!is_number) {
+    if (!drafted) start_quoting_message("Expected float, got: ");
+    finish_quoting_message(team, scanned, "");
+  }
+  if (drafted) {
+    empty_feedback_file();
+    take_back_message = nullptr;
+  }
+  if (!accepted_pair) too_large_difference(s, judge, value);
+  team.begin += scanned;
+  skip_rest_of_token(team); // after a zero byte, the rest takes no part
+}
+
+// One turn of the walk with the team token streamed: the plain turn's
+// verdicts, with the team output held only as far as the judge token goes.
+inline void compare_turn_streamed(comparison_settings const &s, byte_reader &judge,
+                                  byte_reader &team) {
+  if (s.space_change_sensitive) compare_whitespace(judge, team);
+  token j;
+  if (!read_token(judge, j)) compare_end(judge, team);
+  if (!skip_whitespace(team)) team_ended_early(judge, j, team);
+  double judge_value;
+  if (s.use_floats && token_number(j, judge_value))
+    compare_number_streamed(s, judge, j, judge_value, team);
+  else
+    compare_text_streamed(s, judge, j, team);
+}
