@@ -25,7 +25,8 @@ struct byte_reader {
   // line that explains a judge error to people.
   char const *role = "input";
   // Storage of `capacity` bytes, allocated at the first refill so that an
-  // input that is only opened costs nothing.
+  // input that is only opened costs nothing; from the C library's heap, or,
+  // from 2 MiB on, a large buffer (see grow). free_buffer releases it.
   char *buf = nullptr;
   std::size_t capacity = 0;
   // Bytes [begin, end) are read but not yet consumed. end < capacity always
@@ -65,9 +66,41 @@ struct token {
               "%s: failed to read %s", r.program, r.source);
 }
 
+// A buffer grows only for a long token. From 2 MiB on it is a large buffer
+// from the platform (platform.h), in a whole number of huge pages where the
+// system offers them: a buffer of megabytes is then touched with one page
+// fault every 2 MiB instead of one every 4 KiB. On virtual machines where a
+// page fault is dear, those faults would be most of the time a long token
+// takes (some 70 ms for 10 MB on the benchmark machine, more than reading it).
+constexpr std::size_t large_buffer_size = std::size_t{2} << 20;
+
+inline bool is_large_buffer(std::size_t capacity) {
+  return capacity >= large_buffer_size;
+}
+
+inline void free_buffer(char *buf, std::size_t capacity) {
+  if (is_large_buffer(capacity))
+    free_large_buffer(buf, capacity);
+  else
+    std::free(buf);
+}
+
+// Doubles the buffer (a large one to a whole number of huge pages), keeping
+// its first `end` bytes.
 inline void grow(byte_reader &r) {
   std::size_t wanted = r.capacity == 0 ? r.read_size + 1 : 2 * r.capacity;
-  char *bigger = wanted > r.capacity ? static_cast<char *>(std::realloc(r.buf, wanted)) : nullptr;
+  if (is_large_buffer(wanted)) wanted = (wanted + large_buffer_size - 1) & ~(large_buffer_size - 1);
+  char *bigger = nullptr;
+  if (wanted <= r.capacity) {
+    // The size overflowed: far past any memory there is.
+  } else if (!is_large_buffer(wanted)) {
+    bigger = static_cast<char *>(std::realloc(r.buf, wanted));
+  } else if (is_large_buffer(r.capacity)) {
+    bigger = grow_large_buffer(r.buf, r.capacity, wanted);
+  } else if ((bigger = allocate_large_buffer(wanted)) != nullptr) {
+    std::memcpy(bigger, r.buf, r.end);
+    free_buffer(r.buf, r.capacity);
+  }
   if (bigger == nullptr) out_of_memory(r);
   r.buf = bigger;
   r.capacity = wanted;

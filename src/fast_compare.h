@@ -84,42 +84,64 @@ inline std::size_t after_last_space(unsigned char const *p, std::size_t from, st
 
 // Consumes from both inputs the longest stretch equal under `fold` that ends
 // at a token boundary, just after a whitespace byte. It stops at a difference
-// or at the end of either input, where the plain turn takes over from the
-// last boundary. Stopping inside a run of whitespace is safe in
-// whitespace-exact mode too: the runs matched up to there.
+// or at the end of either input, where the turn takes over from the last
+// boundary. Stopping inside a run of whitespace is safe in whitespace-exact
+// mode too: the runs matched up to there.
 //
 // Where whitespace is free, a difference at a token boundary with whitespace
 // on one side (a carriage return before each newline, say) is only a
 // difference in whitespace: both runs are skipped, as reading the next tokens
 // would, and the stretch goes on.
-inline void skip_equal_stretch(byte_reader &judge, byte_reader &team, byte_map const &fold,
-                               bool fold_case, bool whitespace_free) {
-  // Bytes after each `begin` known to be equal: the part of a token compared
-  // so far, kept in case the token turns out to differ. They are a prefix of
-  // a judge token, so the team's buffer never holds more than the longest
-  // judge token and one read.
+//
+// A token that goes on past the buffered bytes is kept from its start, in
+// case it turns out to differ: the judge's bytes in the judge's buffer, which
+// grows for them, and the team's only where they differ from the judge's (in
+// letter case). Team bytes identical to the judge's are consumed as they are
+// found equal, so a long equal token costs the team's buffer nothing. Returns
+// how many such bytes of the token in progress were consumed from the team
+// output: they equal the judge's bytes from judge.begin on.
+inline std::size_t skip_equal_stretch(byte_reader &judge, byte_reader &team, byte_map const &fold,
+                                      bool fold_case, bool whitespace_free) {
+  // Team bytes of the token in progress consumed as identical to the judge's
+  // buf[judge.begin, judge.begin + shared); 0 at a token boundary.
+  std::size_t shared = 0;
+  // Bytes after judge.begin + shared and after team.begin known to be equal
+  // under `fold`: the rest of the token compared so far, kept on both sides.
   std::size_t equal = 0;
   for (;;) {
-    bool judge_used_up = judge.end - judge.begin == equal;
+    bool judge_used_up = judge.end - judge.begin - shared == equal;
     bool team_used_up = team.end - team.begin == equal;
+    if (team_used_up && equal > 0 &&
+        std::memcmp(judge.buf + judge.begin + shared, team.buf + team.begin, equal) == 0) {
+      shared += equal;
+      team.begin += equal;
+      equal = 0;
+    }
     if ((judge_used_up && !refill(judge)) || (team_used_up && !refill(team))) break;
-    auto const *j = reinterpret_cast<unsigned char const *>(judge.buf + judge.begin);
+    auto const *j = reinterpret_cast<unsigned char const *>(judge.buf + judge.begin + shared);
     auto const *t = reinterpret_cast<unsigned char const *>(team.buf + team.begin);
-    std::size_t n = std::min(judge.end - judge.begin, team.end - team.begin);
+    std::size_t n = std::min(judge.end - judge.begin - shared, team.end - team.begin);
     std::size_t checked = equal;
     equal += equal_prefix(j + checked, t + checked, n - checked, fold, fold_case);
     std::size_t boundary = after_last_space(j, checked, equal);
-    judge.begin += boundary;
-    team.begin += boundary;
-    if (equal == n) {
+    if (boundary > 0) {
+      // The token in progress ended equal.
+      judge.begin += shared + boundary;
+      team.begin += boundary;
+      j += boundary;
+      t += boundary;
       equal -= boundary;
-      continue;
+      n -= boundary;
+      shared = 0;
     }
-    bool at_boundary = boundary == equal;
-    if (!whitespace_free || !at_boundary || !(is_space(j[equal]) || is_space(t[equal]))) break;
+    if (equal == n) continue;
+    // The difference is at *j and *t. Bytes before it of the token in progress
+    // would make it lie inside a token.
+    bool at_boundary = equal == 0 && shared == 0;
+    if (!whitespace_free || !at_boundary || !(is_space(*j) || is_space(*t))) break;
     if (!skip_whitespace(judge) || !skip_whitespace(team)) break;
-    equal = 0;
   }
+  return shared;
 }
 
 // Decides a pair from values known only to within a relative 2^-50 of the
@@ -207,8 +229,12 @@ inline void accept_number_pairs(comparison_settings const &s, byte_reader &judge
   if (equal_stretches_are_accepted(s)) {
     byte_map const fold = folding_for(s);
     for (;;) {
-      skip_equal_stretch(judge, team, fold, !s.case_sensitive, !s.space_change_sensitive);
-      compare_turn_streamed(s, judge, team);
+      std::size_t begun =
+          skip_equal_stretch(judge, team, fold, !s.case_sensitive, !s.space_change_sensitive);
+      if (begun > 0)
+        compare_begun_texts(s, judge, team, begun);
+      else
+        compare_turn_streamed(s, judge, team);
     }
   }
   for (;;) {

@@ -45,6 +45,19 @@ inline std::FILE *open_output_file(char const *path);
 // file that cannot be emptied keeps its bytes after what is written next.
 inline void empty_output_file(std::FILE *file);
 
+// Memory for a buffer of megabytes, which a long token needs: null when the
+// system has none to give. Where the system offers huge pages they back it, so
+// that touching it costs a page fault every 2 MiB rather than every 4 KiB, and
+// growing it moves no bytes. `n` is a whole number of 2 MiB.
+inline char *allocate_large_buffer(std::size_t n);
+
+// Grows a large buffer of `size` bytes to n, a whole number of 2 MiB, keeping
+// its bytes. Null, the buffer left as it was, when the system has no memory to
+// give.
+inline char *grow_large_buffer(char *buffer, std::size_t size, std::size_t n);
+
+inline void free_large_buffer(char *buffer, std::size_t size);
+
 // Why the last of the calls above that failed did, for people: the words the
 // GNU C library gives its errno value ("No such file or directory"), on every
 // system. Each failing call leaves errno set.

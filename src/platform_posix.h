@@ -3,10 +3,11 @@
 #pragma once
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
-#include <sys/stat.h>
+#include <sys/mman.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -51,6 +52,39 @@ inline void empty_output_file(std::FILE *file) {
   int descriptor = fileno(file);
   if (descriptor >= 0 && ftruncate(descriptor, 0) != 0) return;
 }
+
+#if defined(__linux__)
+// Mapped from the system directly, with the advice to use huge pages (only
+// advice: without them, nothing changes), and grown by remapping.
+inline char *allocate_large_buffer(std::size_t n) {
+  void *p = mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) return nullptr;
+  madvise(p, n, MADV_HUGEPAGE);
+  return static_cast<char *>(p);
+}
+
+inline char *grow_large_buffer(char *buffer, std::size_t size, std::size_t n) {
+  void *p = mremap(buffer, size, n, MREMAP_MAYMOVE);
+  return p == MAP_FAILED ? nullptr : static_cast<char *>(p);
+}
+
+inline void free_large_buffer(char *buffer, std::size_t size) {
+  munmap(buffer, size);
+}
+#else
+// Other systems have no way to grow a mapping in place: the C library's heap.
+inline char *allocate_large_buffer(std::size_t n) {
+  return static_cast<char *>(std::malloc(n));
+}
+
+inline char *grow_large_buffer(char *buffer, std::size_t, std::size_t n) {
+  return static_cast<char *>(std::realloc(buffer, n));
+}
+
+inline void free_large_buffer(char *buffer, std::size_t) {
+  std::free(buffer);
+}
+#endif
 
 // The C libraries of POSIX systems share these words for the errors met here.
 inline char const *failure_reason() {

@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <io.h>
@@ -192,6 +193,20 @@ inline void empty_output_file(std::FILE *file) {
   std::rewind(file);
   int descriptor = _fileno(file);
   if (descriptor >= 0 && _chsize_s(descriptor, 0) != 0) return;
+}
+
+// The C runtime's heap: Windows gives huge pages only to processes granted
+// the right to lock memory, which a validator is not.
+inline char *allocate_large_buffer(std::size_t n) {
+  return static_cast<char *>(std::malloc(n));
+}
+
+inline char *grow_large_buffer(char *buffer, std::size_t, std::size_t n) {
+  return static_cast<char *>(std::realloc(buffer, n));
+}
+
+inline void free_large_buffer(char *buffer, std::size_t) {
+  std::free(buffer);
 }
 
 // The C runtime's words differ for some (ENAMETOOLONG, say), so the errors

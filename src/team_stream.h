@@ -86,22 +86,31 @@ inline text_match match_team_text(char const *judge_text, std::size_t judge_leng
   }
 }
 
-// The team token, from team.begin, against the judge token as text: equal up
-// to their first zero bytes, letter case folded unless it matters.
+// The team token against the judge token as text: equal up to their first
+// zero bytes, letter case folded unless it matters. The team token's first
+// `begun` bytes may have been consumed already, as identical to the judge
+// token's first ones (see skip_equal_stretch); the rest follows from
+// team.begin.
 inline void compare_text_streamed(comparison_settings const &s, byte_reader const &judge_input,
-                                  token judge, byte_reader &team) {
+                                  token judge, std::size_t begun, byte_reader &team) {
   char judge_saved;
   char const *judge_text = terminate(judge, judge_saved);
   std::size_t judge_length = std::strlen(judge_text);
-  text_match m = match_team_text(judge_text, judge_length, !s.case_sensitive, team);
-  if (m.diverged || m.matched != judge_length) {
-    report_difference(judge_input, judge_text + m.matched, team, next_byte(team) + m.matched);
-    // As compare_texts' "String tokens mismatch\nJudge: \"%s\"\nTeam: \"%s\"\n".
-    start_quoting_message("String tokens mismatch\nJudge: \"%s\"\nTeam: \"", judge_text);
-    finish_quoting_message(team, m.matched, "\"\n");
+  // A zero byte among the identical ones ends both texts there, equal.
+  if (judge_length >= begun) {
+    text_match m =
+        match_team_text(judge_text + begun, judge_length - begun, !s.case_sensitive, team);
+    if (m.diverged || m.matched != judge_length - begun) {
+      report_difference(judge_input, judge_text + begun + m.matched, team,
+                        next_byte(team) + m.matched);
+      // As compare_texts' "String tokens mismatch\nJudge: \"%s\"\nTeam: \"%s\"\n".
+      start_quoting_message("String tokens mismatch\nJudge: \"%s\"\nTeam: \"", judge_text);
+      message_bytes(judge_text, begun);
+      finish_quoting_message(team, m.matched, "\"\n");
+    }
+    team.begin += m.matched;
   }
   restore_byte_after(judge, judge_saved);
-  team.begin += m.matched;
   skip_rest_of_token(team); // bytes after a zero byte take no part
 }
 
@@ -184,5 +193,16 @@ inline void compare_turn_streamed(comparison_settings const &s, byte_reader &jud
   if (s.use_floats && token_number(j, judge_value))
     compare_number_streamed(s, judge, j, judge_value, team);
   else
-    compare_text_streamed(s, judge, j, team);
+    compare_text_streamed(s, judge, j, 0, team);
+}
+
+// The rest of a turn that the bulk skip left inside a pair of tokens
+// compared as text, with `begun` team bytes consumed as identical to the
+// judge's (see skip_equal_stretch). The whitespace before them matched, and
+// the judge token is buffered from its first byte at judge.begin.
+inline void compare_begun_texts(comparison_settings const &s, byte_reader &judge, byte_reader &team,
+                                std::size_t begun) {
+  token j{};
+  read_token(judge, j); // finds the token that starts at judge.begin
+  compare_text_streamed(s, judge, j, begun, team);
 }

@@ -59,6 +59,17 @@ TEST(ReadToken, KeepsAFreeByteAfterTheToken) {
   }
 }
 
+// A token of megabytes grows the buffer past the size from which it is
+// mapped, and on by remapping; the bytes must come through all of that.
+TEST(ReadToken, TokensOfMegabytes) {
+  std::string big(5 << 20, 'a');
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>('a' + i * 7 % 26);
+  std::string const input = "x " + big + "\n" + big.substr(0, 3 << 20) + " y";
+  std::vector<std::string> const expected = {"x", big, big.substr(0, 3 << 20), "y"};
+  for (std::size_t size : {std::size_t{1} << 16, std::size_t{1} << 20})
+    EXPECT_TRUE(all_tokens(input, size) == expected) << size;
+}
+
 TEST(ByteReader, ReadErrorIsAJudgeErrorNotTheEnd) {
   // A directory opens for reading, but every read of it fails.
   input_file directory;

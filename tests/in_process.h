@@ -99,7 +99,7 @@ inline byte_reader reader_over(std::string const &bytes, std::size_t read_size,
 
 inline void release(byte_reader &r) {
   close_input(r.file);
-  std::free(r.buf);
+  free_buffer(r.buf, r.capacity);
   r = byte_reader{};
 }
 
@@ -122,7 +122,11 @@ inline std::size_t longest_token(std::string const &bytes) {
 
 // The largest buffer the fast engine may grow for the team output: one read,
 // or twice what holds the longest judge token, since the team's bytes are
-// held only while they match a judge token, and a buffer grows by doubling.
+// held only while they match a judge token, and a buffer grows by doubling
+// (to whole huge pages once it is large).
 inline std::size_t team_buffer_bound(std::string const &judge, std::size_t read_size) {
-  return std::max(read_size + 1, 2 * (longest_token(judge) + 1));
+  std::size_t doubled = 2 * (longest_token(judge) + 1);
+  if (is_large_buffer(doubled))
+    doubled = (doubled + large_buffer_size - 1) / large_buffer_size * large_buffer_size;
+  return std::max(read_size + 1, doubled);
 }

@@ -2,6 +2,7 @@
 // emptying the output, directories, and paths in UTF-8.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "platform.h"
@@ -82,6 +83,23 @@ TEST(Platform, EmptyOutputFileTakesBackWhatWasWritten) {
   std::fputs("final\n", out);
   std::fclose(out);
   EXPECT_EQ(read_file(dir + "feedback"), "final\n");
+}
+
+// A buffer of megabytes keeps its bytes as it grows, and all of it can be
+// written.
+TEST(Platform, LargeBuffersGrowKeepingTheirBytes) {
+  std::size_t const size = std::size_t{4} << 20, grown = std::size_t{16} << 20;
+  char *buffer = allocate_large_buffer(size);
+  ASSERT_NE(buffer, nullptr);
+  for (std::size_t i = 0; i < size; ++i) buffer[i] = static_cast<char>(i * 7 % 251);
+  buffer = grow_large_buffer(buffer, size, grown);
+  ASSERT_NE(buffer, nullptr);
+  std::size_t kept = 0;
+  while (kept < size && buffer[kept] == static_cast<char>(kept * 7 % 251)) ++kept;
+  EXPECT_EQ(kept, size);
+  std::memset(buffer + size, 'x', grown - size);
+  EXPECT_EQ(buffer[grown - 1], 'x');
+  free_large_buffer(buffer, grown);
 }
 
 TEST(Platform, PathsInUtf8) {
