@@ -37,7 +37,7 @@ Exit status:
   42  accepted
   43  wrong answer
   1   judge error: a bad command line, a file that cannot be opened or read,
-      a token too large for memory; no verdict was reached
+      a judge answer token too large for memory; no verdict was reached
 
 Feedback: one message explaining the verdict goes to the file named by
 feedback_file followed directly by judgemessage.txt (give a directory with its
