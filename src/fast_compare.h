@@ -82,6 +82,13 @@ inline std::size_t after_last_space(unsigned char const *p, std::size_t from, st
   return 0;
 }
 
+// Keeps a function out of the loop that calls it, where the compiler allows.
+#if defined(__GNUC__)
+#define OUT_OF_LINE __attribute__((noinline))
+#else
+#define OUT_OF_LINE
+#endif
+
 // Consumes from both inputs the longest stretch equal under `fold` that ends
 // at a token boundary, just after a whitespace byte. It stops at a difference
 // or at the end of either input, where the turn takes over from the last
@@ -100,8 +107,12 @@ inline std::size_t after_last_space(unsigned char const *p, std::size_t from, st
 // found equal, so a long equal token costs the team's buffer nothing. Returns
 // how many such bytes of the token in progress were consumed from the team
 // output: they equal the judge's bytes from judge.begin on.
-inline std::size_t skip_equal_stretch(byte_reader &judge, byte_reader &team, byte_map const &fold,
-                                      bool fold_case, bool whitespace_free) {
+//
+// Out of line: inlined into compare_fast's loop, equal_prefix's word loop runs
+// short of registers and the bulk skip slows by some 5%.
+OUT_OF_LINE inline std::size_t skip_equal_stretch(byte_reader &judge, byte_reader &team,
+                                                  byte_map const &fold, bool fold_case,
+                                                  bool whitespace_free) {
   // Team bytes of the token in progress consumed as identical to the judge's
   // buf[judge.begin, judge.begin + shared); 0 at a token boundary.
   std::size_t shared = 0;
