@@ -255,8 +255,10 @@ inline char const *scan_number(number_scanner &s, char const *p, char const *end
         take_decimal_digits(s, p, run_end);
         p = run_end;
       } else if (s.hexadecimal && hex_digit_value(c) >= 0) {
-        take_hex_digit(s, hex_digit_value(c));
-        ++p;
+        // The whole run here, not a turn of the outer loop for each digit.
+        for (int value; p < end && (value = hex_digit_value(static_cast<unsigned char>(*p))) >= 0;
+             ++p)
+          take_hex_digit(s, value);
       } else if (c == '.' && !s.got_point) {
         s.got_point = true;
         ++p;
@@ -276,9 +278,12 @@ inline char const *scan_number(number_scanner &s, char const *p, char const *end
       break;
     case number_step::exponent:
       if (is_decimal_digit(c)) {
-        if (s.written_exponent < 1000000000000)
-          s.written_exponent = s.written_exponent * 10 + (c - '0');
-        ++p;
+        // The whole run here; once saturated, digits are only stepped over.
+        for (; p < end && is_decimal_digit(static_cast<unsigned char>(*p)) &&
+               s.written_exponent < 1000000000000;
+             ++p)
+          s.written_exponent = s.written_exponent * 10 + (*p - '0');
+        p = decimal_run_end(p, end);
       } else {
         s.step = number_step::number_ended;
       }
