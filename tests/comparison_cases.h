@@ -428,8 +428,9 @@ inline std::vector<comparison_case> const comparison_cases = {
      42,
      correct},
     {"long_team_exponent",
-     "0 1",
-     "1e-" + std::string(100000, '9') + " 0x1p+" + std::string(100000, '0'),
+     "0 1 1",
+     "1e-" + std::string(100000, '9') + " 0x1p+" + std::string(100000, '0') + " 1e+" +
+         std::string(100000, '0'),
      {"float_tolerance", "0"},
      42,
      correct},
