@@ -155,45 +155,49 @@ OUT_OF_LINE inline std::size_t skip_equal_stretch(byte_reader &judge, byte_reade
   return shared;
 }
 
-// Decides a pair from values known only to within a relative 2^-50 of the
-// exact ones: true only when the exact test surely accepts. The bounds are
-// doubled, and the margins are far wider than the rounding of this test.
+// Decides a pair from values known only to within a relative
+// approximation_error of the exact ones: true only when the exact test surely
+// accepts. An exact value v lies within e|v| of its approximation a, so
+// |v| <= 2|a| and the difference moves by at most 2e(|a| + |b|); the margin,
+// far wider than e and this test's own rounding, covers the rest.
 inline bool surely_within_tolerance(comparison_settings const &s, double judge, double team) {
-  if (!std::isfinite(judge) || !std::isfinite(team)) return false;
-  constexpr double margin = 0x1p-48;
-  double error = (std::fabs(judge) + std::fabs(team)) * 0x1p-49;
+  constexpr double margin = approximation_error * 0x1p8;
+  double error = (std::fabs(judge) + std::fabs(team)) * 2 * approximation_error;
   double most = (std::fabs(judge - team) + error) * (1 + margin);
-  return s.float_absolute_tolerance >= most ||
-         std::fabs(judge) * (1 - margin) * s.float_relative_tolerance * (1 - margin) >= most;
+  // Bitwise operators: which test passes varies from pair to pair, and a
+  // branch on it would be mispredicted half the time.
+  return std::isfinite(judge) & std::isfinite(team) &
+         ((s.float_absolute_tolerance >= most) |
+          (std::fabs(judge) * (1 - margin) * s.float_relative_tolerance * (1 - margin) >= most));
 }
 
 // The number token at p, ended by whitespace inside the buffered bytes: its
-// value, or for a plain decimal first an approximation (`approximate`) and
-// its digits to round it exactly if need be. Returns the token's end, or null
-// when it is no number or may go on past `end`.
+// value, or for a plain decimal first an approximation (`approximate`), read
+// again exactly if need be. Returns the token's end, or null when it is no
+// number or may go on past `end`.
 struct pair_number {
+  char const *text;
   double value;
   bool approximate;
-  plain_decimal digits;
 };
 
 inline char const *read_pair_number(char const *p, char const *end, pair_number &n) {
-  char const *stop = parse_plain_decimal(p, end, n.digits);
-  if (stop != nullptr && stop != end) {
-    n.approximate = approximate_value(n.digits, n.value);
-    if (n.approximate || plain_decimal_value(n.digits, n.value)) return stop;
-  }
-  n.approximate = false;
+  n.text = p;
+  plain_decimal d;
+  char const *stop = parse_plain_decimal(p, end, d);
+  n.approximate = stop != nullptr && stop != end && approximate_value(d, end, n.value);
+  if (n.approximate) return stop;
   bool is_number;
   stop = read_token_number(p, end, is_number, n.value);
   return is_number && stop != end ? stop : nullptr;
 }
 
-// The exact value of a number read by read_pair_number.
-inline bool exact_pair_value(pair_number &n) {
-  if (!n.approximate) return true;
+// The exact value of a number read by read_pair_number from the same bytes.
+inline void make_exact(pair_number &n, char const *end) {
+  if (!n.approximate) return;
   n.approximate = false;
-  return plain_decimal_value(n.digits, n.value);
+  bool is_number;
+  read_token_number(n.text, end, is_number, n.value);
 }
 
 // Under a tolerance, the common pair: two number tokens, both ending inside
@@ -222,13 +226,13 @@ inline void accept_number_pairs(comparison_settings const &s, byte_reader &judge
     if (j_stop == nullptr) return;
     char const *t_stop = read_pair_number(t, t_end, team_number);
     if (t_stop == nullptr) return;
-    if (!(judge_number.approximate || team_number.approximate) ||
+    if (!(judge_number.approximate | team_number.approximate) ||
         !surely_within_tolerance(s, judge_number.value, team_number.value)) {
       // Left undecided by a plain decimal, or rounding may matter: the test
       // on the exact values decides.
-      if (!exact_pair_value(judge_number) || !exact_pair_value(team_number) ||
-          !within_tolerance(s, judge_number.value, team_number.value))
-        return;
+      make_exact(judge_number, j_end);
+      make_exact(team_number, t_end);
+      if (!within_tolerance(s, judge_number.value, team_number.value)) return;
     }
     judge.begin = static_cast<std::size_t>(j_stop - judge.buf);
     team.begin = static_cast<std::size_t>(t_stop - team.buf);

@@ -25,7 +25,18 @@
 #include <fast_float/fast_float.h>
 #include <limits>
 
+#include "digit_blocks.h"
 #include "text.h"
+
+// -magnitude when `negative`, computed without a branch: signs in a team's
+// output follow no pattern a processor could predict.
+inline double signed_value(bool negative, double magnitude) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &magnitude, sizeof bits);
+  bits ^= std::uint64_t{negative} << 63;
+  std::memcpy(&magnitude, &bits, sizeof bits);
+  return magnitude;
+}
 
 // Where the scan is in a number text. Each step names what has been taken.
 enum class number_step : std::uint8_t {
@@ -86,49 +97,6 @@ inline int hex_digit_value(unsigned char c) {
   unsigned char lower = c | 0x20;
   if (lower >= 'a' && lower <= 'f') return lower - 'a' + 10;
   return -1;
-}
-
-inline int count_trailing_zeros(std::uint64_t word) { // word != 0
-#if defined(__GNUC__)
-  return __builtin_ctzll(word);
-#else
-  int n = 0;
-  for (; (word & 1) == 0; word >>= 1) ++n;
-  return n;
-#endif
-}
-
-// How many of the word's bytes, from the first, are decimal digits.
-inline int leading_digit_bytes(std::uint64_t word) {
-  constexpr std::uint64_t high_nibbles = 0xF0F0F0F0F0F0F0F0, zeros = 0x3030303030303030;
-  // Non-zero in each byte that is not a digit: a digit's high nibble is 3,
-  // and stays 3 after adding 6. A carry out of a byte only reaches bytes
-  // after a non-digit, which are not looked at.
-  std::uint64_t not_digit =
-      ((word & high_nibbles) ^ zeros) | (((word + 0x0606060606060606) & high_nibbles) ^ zeros);
-  return not_digit == 0 ? 8 : count_trailing_zeros(not_digit) / 8;
-}
-
-// The end of the run of decimal digits that starts at p.
-inline char const *decimal_run_end(char const *p, char const *end) {
-  while (end - p >= 8) {
-    int run = leading_digit_bytes(load_little_endian(p));
-    p += run;
-    if (run < 8) return p;
-  }
-  while (p < end && is_decimal_digit(static_cast<unsigned char>(*p))) ++p;
-  return p;
-}
-
-// The value of eight decimal digits, the first in the lowest byte: pairs,
-// then quadruples, then the whole, each step one multiplication.
-inline std::uint64_t eight_digits_value(std::uint64_t word) {
-  word -= 0x3030303030303030;
-  word = word * 10 + (word >> 8);
-  constexpr std::uint64_t low_bytes = 0x000000FF000000FF;
-  return ((word & low_bytes) * (100 + (1000000ULL << 32)) +
-          ((word >> 16) & low_bytes) * (1 + (10000ULL << 32))) >>
-         32;
 }
 
 inline bool has_non_zero_digit(char const *p, char const *end) {
@@ -306,7 +274,7 @@ inline std::int64_t total_exponent(number_scanner const &s) {
 }
 
 inline double with_sign(number_scanner const &s, double magnitude) {
-  return s.negative ? -magnitude : magnitude;
+  return signed_value(s.negative, magnitude);
 }
 
 // The kept decimal digits d, the sticky digit and the exponent make the text
@@ -392,32 +360,99 @@ inline bool number_value(number_scanner &s, double &value) {
   return true;
 }
 
-// Appends the run of decimal digits at p to w, eight at a time, and returns
-// the run's end. Past 19 digits w wraps; the caller then reads them again.
-inline char const *append_digit_run(char const *p, char const *end, std::uint64_t &w) {
-  static std::uint64_t const powers_of_ten[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
-  constexpr std::uint64_t zeros = 0x3030303030303030;
-  while (end - p >= 8) {
-    std::uint64_t word = load_little_endian(p);
-    int run = leading_digit_bytes(word);
-    if (run == 8) {
-      w = w * 100000000 + eight_digits_value(word);
-      p += 8;
-      continue;
-    }
-    if (run <= 3) {
-      // A short run costs less a byte at a time.
-      for (char const *stop = p + run; p < stop; ++p) w = w * 10 + static_cast<unsigned>(*p - '0');
-      return p;
-    }
-    // The run's digits moved to the top of the word, behind leading '0's.
-    word = word << (64 - 8 * run) | zeros >> (8 * run);
-    w = w * powers_of_ten[run] + eight_digits_value(word);
-    return p + run;
+// A plain decimal, [+-] digits [. digits] [(e|E) [+-] digits], as the grammar
+// pass lays it out: where its digits are, and its written exponent. The
+// value stages below read the digits from there.
+struct plain_decimal {
+  char const *digits;          // the first mantissa byte, after the sign
+  std::int64_t integer_digits; // digits before the point; the point follows
+  std::int64_t fraction_digits;
+  std::int64_t exponent; // saturated far beyond any that could matter
+  bool negative;
+};
+
+// Bytes of a text that the grammar pass reads at once. A number that does
+// not end within them goes to the scanner.
+constexpr int plain_decimal_window = 64;
+
+// Lays out the plain decimal at the start of `text`, looking at its first
+// `width` bytes (32 or 63), of which `digits` marks the decimal digits; 16
+// bytes after them are read too. Returns the offset of the number's end,
+// -1 when the text is no plain decimal ending at whitespace, or -2 when the
+// number may go on past `width`.
+inline int lay_out_plain_decimal(char const *text, std::uint64_t digits, int width,
+                                 plain_decimal &d) {
+  // Bit i is set when byte i ends a run of digits. The bit at `width` is
+  // always set, so every run ends; one that ends there may go on.
+  std::uint64_t run_ends = ~digits | std::uint64_t{1} << width;
+  auto run_end = [run_ends](int from) { // from <= width
+    return count_trailing_zeros(run_ends >> from << from);
+  };
+  d.negative = text[0] == '-';
+  int sign = d.negative | (text[0] == '+');
+  d.digits = text + sign;
+  int i = run_end(sign);
+  d.integer_digits = i - sign;
+  d.fraction_digits = 0;
+  if (i < width && text[i] == '.') {
+    int fraction_end = run_end(i + 1);
+    d.fraction_digits = fraction_end - i - 1;
+    i = fraction_end;
   }
-  for (; p < end && is_decimal_digit(static_cast<unsigned char>(*p)); ++p)
-    w = w * 10 + static_cast<unsigned>(*p - '0');
-  return p;
+  if (i >= width) return -2;
+  if (d.integer_digits + d.fraction_digits == 0) return -1;
+  d.exponent = 0;
+  if ((text[i] | 0x20) == 'e') {
+    int first = i + 1;
+    bool negative_exponent = text[first] == '-';
+    first += negative_exponent || text[first] == '+';
+    if (first >= width) return -2;
+    i = run_end(first);
+    if (i >= width) return -2;
+    int length = i - first;
+    if (length == 0) return -1;
+    std::int64_t exponent;
+    if (length <= 8) {
+      // In one step: the digits moved to the top of a word, behind '0's.
+      exponent = static_cast<std::int64_t>(
+          eight_digits_value(load_little_endian(text + first) << (8 * (8 - length)) |
+                             (0x3030303030303030 & first_bytes_of_word(8 - length))));
+    } else {
+      // Saturated far beyond any exponent that could matter.
+      while (text[first] == '0') ++first;
+      exponent = i - first > 12 ? 1000000000000 : 0;
+      for (; exponent < 1000000000000 && first < i; ++first)
+        exponent = exponent * 10 + (text[first] - '0');
+    }
+    d.exponent = negative_exponent ? -exponent : exponent; // no branch: a conditional move
+  }
+  return is_space(static_cast<unsigned char>(text[i])) ? i : -1;
+}
+
+// The grammar pass: takes a plain decimal that ends at whitespace or at
+// `end`, and returns the end of the number, or null to leave the text to the
+// scanner. Most numbers are laid out from the digits among their first 32
+// bytes, the rest from the first 63.
+inline char const *parse_plain_decimal(char const *p, char const *end, plain_decimal &d) {
+  // Near `end`, the bytes are read from a copy that goes on with spaces: a
+  // number that reaches `end` ends there.
+  char copy[plain_decimal_window + 16];
+  char const *text = p;
+  if (end - p < static_cast<std::ptrdiff_t>(sizeof copy)) {
+    std::memset(copy, ' ', sizeof copy);
+    std::memcpy(copy, p, static_cast<std::size_t>(end - p));
+    text = copy;
+  }
+  std::uint64_t digits = digit_bits(text) | std::uint64_t{digit_bits(text + 16)} << 16;
+  int stop = lay_out_plain_decimal(text, digits, 32, d);
+  if (stop == -2) {
+    digits |= std::uint64_t{digit_bits(text + 32)} << 32 | std::uint64_t{digit_bits(text + 48)}
+                                                               << 48;
+    stop = lay_out_plain_decimal(text, digits, plain_decimal_window - 1, d);
+  }
+  if (stop < 0) return nullptr;
+  d.digits = p + (d.digits - text);
+  return p + stop;
 }
 
 // Appends the first `room` digits of the run of decimal digits [p, end) to w.
@@ -427,101 +462,51 @@ inline void append_digits_up_to(char const *p, char const *end, std::uint64_t &w
   for (; p < end && room > 0; ++p, --room) w = w * 10 + static_cast<unsigned>(*p - '0');
 }
 
-// A plain decimal as w * 10^q, w its first 19 significant digits.
-struct plain_decimal {
-  std::uint64_t w;
-  std::int64_t q;
-  bool negative;
-  bool truncated; // a non-zero digit follows the 19 in w
-};
-
-// The fast path reads a plain decimal, [+-] digits [. digits] [(e|E) [+-]
-// digits], that ends at whitespace or at `end`, in one pass. Returns the end
-// of the number, or null to leave the text to the scanner.
-inline char const *parse_plain_decimal(char const *p, char const *end, plain_decimal &d) {
-  bool negative = p < end && *p == '-';
-  p += p < end && (*p == '-' || *p == '+');
-  std::uint64_t w = 0;
-  char const *integer = p;
-  char const *integer_end = p = append_digit_run(p, end, w);
-  char const *fraction = p, *fraction_end = p;
-  if (p < end && *p == '.') {
-    fraction = ++p;
-    fraction_end = p = append_digit_run(p, end, w);
-  }
-  if (integer_end == integer && fraction_end == fraction) return nullptr;
-  std::int64_t q = 0;
-  if (p < end && (*p | 0x20) == 'e') {
-    ++p;
-    bool negative_exponent = p < end && *p == '-';
-    p += p < end && (*p == '-' || *p == '+');
-    char const *first = p;
-    while (p < end && is_decimal_digit(static_cast<unsigned char>(*p))) ++p;
-    if (p == first) return nullptr;
-    // Saturated far beyond any exponent that could matter.
-    while (first < p && *first == '0') ++first;
-    if (p - first > 12) q = 1000000000000;
-    for (char const *digit = first; q < 1000000000000 && digit < p; ++digit)
-      q = q * 10 + (*digit - '0');
-    if (negative_exponent) q = -q;
-  }
-  if (p < end && !is_space(static_cast<unsigned char>(*p))) return nullptr;
-
-  bool truncated = false;
-  if ((integer_end - integer) + (fraction_end - fraction) <= 19) {
-    q -= fraction_end - fraction;
-  } else {
-    // Leading zeros add nothing to w; past 19 significant digits it wrapped,
-    // so they are read again.
-    char const *first = integer;
-    while (first < integer_end && *first == '0') ++first;
-    char const *first_in_fraction = fraction;
-    if (first == integer_end) {
-      // No significant digit yet: zeros after the point only scale the value.
-      while (first_in_fraction < fraction_end && *first_in_fraction == '0') ++first_in_fraction;
-      q -= first_in_fraction - fraction;
-    }
-    // Integer digits past the 19th scale w up; fraction digits taken, down.
-    std::ptrdiff_t integer_digits = integer_end - first;
-    std::ptrdiff_t integer_taken = std::min<std::ptrdiff_t>(integer_digits, 19);
-    std::ptrdiff_t fraction_taken =
-        std::min<std::ptrdiff_t>(fraction_end - first_in_fraction, 19 - integer_taken);
-    q += (integer_digits - integer_taken) - fraction_taken;
-    if (integer_digits + (fraction_end - first_in_fraction) > 19) {
-      w = 0;
-      int room = 19;
-      append_digits_up_to(first, integer_end, w, room);
-      append_digits_up_to(first_in_fraction, fraction_end, w, room);
-      truncated = has_non_zero_digit(first + integer_taken, integer_end) ||
-                  has_non_zero_digit(first_in_fraction + fraction_taken, fraction_end);
-    }
-  }
-  d = {w, q, negative, truncated};
-  return p;
-}
-
-// The value of a plain decimal, rounded as the scan rounds the whole text:
-// Clinger's exact case (w and 10^|q| exact doubles) or fast_float's
-// Eisel-Lemire step. False when digits past the 19th could change the
-// result, or Eisel-Lemire cannot decide.
+// The exact value stage: the value of a plain decimal, rounded as the scan
+// rounds the whole text. With w its first 19 significant digits and 10^q
+// their weight, it is Clinger's exact case (w and 10^|q| exact doubles) or
+// fast_float's Eisel-Lemire step. False when digits past the 19th could
+// change the result, or Eisel-Lemire cannot decide.
 inline bool plain_decimal_value(plain_decimal const &d, double &value) {
   static double const powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  char const *integer = d.digits, *integer_end = integer + d.integer_digits;
+  char const *fraction = integer_end + 1, *fraction_end = fraction + d.fraction_digits;
+  // Leading zeros add nothing to w; zeros after the point before the first
+  // significant digit only scale the value.
+  char const *first = integer;
+  while (first < integer_end && *first == '0') ++first;
+  char const *first_in_fraction = fraction;
+  if (first == integer_end)
+    while (first_in_fraction < fraction_end && *first_in_fraction == '0') ++first_in_fraction;
+  // Integer digits past the 19th scale w up; fraction digits taken, down.
+  std::int64_t integer_significant = integer_end - first;
+  std::int64_t integer_taken = std::min<std::int64_t>(integer_significant, 19);
+  std::int64_t fraction_taken =
+      std::min<std::int64_t>(fraction_end - first_in_fraction, 19 - integer_taken);
+  std::int64_t q = d.exponent - (first_in_fraction - fraction) +
+                   (integer_significant - integer_taken) - fraction_taken;
+  std::uint64_t w = 0;
+  int room = 19;
+  append_digits_up_to(first, integer_end, w, room);
+  append_digits_up_to(first_in_fraction, fraction_end, w, room);
+  bool truncated = has_non_zero_digit(first + integer_taken, integer_end) ||
+                   has_non_zero_digit(first_in_fraction + fraction_taken, fraction_end);
+
   double magnitude;
-  if (!d.truncated && d.w <= std::uint64_t{1} << 53 && d.q >= -22 && d.q <= 22) {
-    magnitude = d.q < 0 ? static_cast<double>(d.w) / powers_of_ten[-d.q]
-                        : static_cast<double>(d.w) * powers_of_ten[d.q];
+  if (!truncated && w <= std::uint64_t{1} << 53 && q >= -22 && q <= 22) {
+    magnitude = q < 0 ? static_cast<double>(w) / powers_of_ten[-q]
+                      : static_cast<double>(w) * powers_of_ten[q];
   } else {
     using double_format = fast_float::binary_format<double>;
-    fast_float::adjusted_mantissa rounded = fast_float::compute_float<double_format>(d.q, d.w);
+    fast_float::adjusted_mantissa rounded = fast_float::compute_float<double_format>(q, w);
     if (rounded.power2 < 0) return false;
     // w and w + 1 bracket the whole mantissa; if they round alike, so does it.
-    if (d.truncated && rounded != fast_float::compute_float<double_format>(d.q, d.w + 1))
-      return false;
+    if (truncated && rounded != fast_float::compute_float<double_format>(q, w + 1)) return false;
     fast_float::to_float(false, rounded, magnitude);
   }
-  value = d.negative ? -magnitude : magnitude;
+  value = signed_value(d.negative, magnitude);
   return true;
 }
 
@@ -531,10 +516,16 @@ inline char const *read_plain_decimal(char const *p, char const *end, double &va
   return stop != nullptr && plain_decimal_value(d, value) ? stop : nullptr;
 }
 
-// A plain decimal's value to within a relative 2^-50 of its exact value,
-// without rounding it exactly: w, 10^q and their product each round once.
-// False outside the range where that holds with no overflow or underflow.
-inline bool approximate_value(plain_decimal const &d, double &value) {
+// How close approximate_value comes: within this relative distance of the
+// exact stage's value, for every text it accepts.
+constexpr double approximation_error = 0x1p-45;
+
+// The approximate value stage: w, the first 16 significant digits of the
+// mantissa, times 10^q from a table. The digits past the 16th are dropped
+// (less than 10^-15 of the value) and three roundings follow, so the value
+// is within 2^-49 of the exact one. False out of the range where that bound
+// holds. `end` bounds the bytes that may be read: the number's and after.
+inline bool approximate_value(plain_decimal const &d, char const *end, double &value) {
   struct powers {
     double of_ten[601]; // 10^(q + 300), each correctly rounded
     powers() {
@@ -549,10 +540,37 @@ inline bool approximate_value(plain_decimal const &d, double &value) {
     }
   };
   static powers const table;
-  if (d.q < -300 || d.q > 300) return false;
-  double magnitude = static_cast<double>(d.w) * table.of_ten[d.q + 300];
-  if (magnitude != 0 && !(magnitude >= 0x1p-1000 && magnitude <= 0x1p1000)) return false;
-  value = d.negative ? -magnitude : magnitude;
+
+  // Leading zeros only scale the value: w starts at the first other digit,
+  // so that it holds 16 significant digits when there are that many.
+  char const *first = d.digits;
+  std::int64_t integer_digits = d.integer_digits, n = d.integer_digits + d.fraction_digits;
+  bool past_point = false;
+  if (integer_digits == 0 || *first == '0') {
+    for (; integer_digits > 0 && *first == '0'; --integer_digits, --n) ++first;
+    if (integer_digits == 0 && n > 0) {
+      past_point = true;
+      for (++first; n > 0 && *first == '0'; --n) ++first;
+    }
+  }
+  // Digit i is at first[i], or one byte further once past the point: 17
+  // bytes at most are read. Near `end`, they are read from a copy.
+  char copy[17];
+  if (end - first < static_cast<std::ptrdiff_t>(sizeof copy)) {
+    std::memset(copy, '0', sizeof copy);
+    std::memcpy(copy, first, static_cast<std::size_t>(end - first));
+    first = copy;
+  }
+  // Past the last digit, zeros: w is the mantissa times 10^(16 - n).
+  int point = past_point ? 16 : static_cast<int>(std::min<std::int64_t>(integer_digits, 16));
+  std::uint64_t w =
+      sixteen_digits_value(first, point, static_cast<int>(std::min<std::int64_t>(n, 16)));
+  // w is 0 or at least 10^15, as its first digit is not 0, and below 10^16:
+  // within these powers the value lies between 2^-1000 and 2^1000.
+  std::int64_t q = d.exponent - d.fraction_digits + (n - 16);
+  if (q < -300 || q > 280) return false;
+  double magnitude = static_cast<double>(static_cast<std::int64_t>(w)) * table.of_ten[q + 300];
+  value = signed_value(d.negative, magnitude);
   return true;
 }
 

@@ -37,6 +37,18 @@ number_reading ours_bytewise(std::string const &token) {
   return r;
 }
 
+// A token inside a larger buffer, followed by whitespace and more bytes, as
+// the comparison finds tokens: the reader may look past the token's end.
+number_reading ours_in_buffer(std::string const &token) {
+  std::string buffer = token + " 1e9 " + std::string(100, '7');
+  number_reading r{false, 0};
+  char const *stop =
+      read_token_number(buffer.data(), buffer.data() + buffer.size(), r.is_number, r.value);
+  EXPECT_EQ(stop - buffer.data(), static_cast<std::ptrdiff_t>(token.size()))
+      << testing::PrintToString(token);
+  return r;
+}
+
 std::string show(number_reading r) {
   if (!r.is_number) return "no number";
   char text[64];
@@ -54,6 +66,9 @@ bool agrees(std::string const &text) {
     number_reading bytewise = ours_bytewise(text);
     EXPECT_EQ(bytewise, expected) << "fed bytewise " << testing::PrintToString(text) << ": "
                                   << show(bytewise) << ", scan " << show(expected);
+    number_reading in_buffer = ours_in_buffer(text);
+    EXPECT_EQ(in_buffer, expected) << "in a buffer " << testing::PrintToString(text) << ": "
+                                   << show(in_buffer) << ", scan " << show(expected);
   }
   return expected.is_number;
 }
@@ -249,7 +264,10 @@ TEST(NumberReader, GeneratedDecimals) {
     std::string text;
     if (r() % 3 == 0) text += "-+"[r() % 2];
     if (r() % 4 == 0) text += std::string(r() % 30, '0');
-    static std::size_t const lengths[] = {1, 5, 17, 19, 20, 25, 40, 100, 770, 800, 2000};
+    // Lengths around 32 and 64 too: the reader looks at the first 32 bytes
+    // of a number, then at the first 63.
+    static std::size_t const lengths[] = {1,  5,  17, 19, 20, 25,  29,  30,  31,  32,
+                                          40, 59, 60, 61, 62, 100, 770, 800, 2000};
     std::string digits = random_digits(r, lengths[r() % std::size(lengths)]);
     if (r() % 2 == 0) digits.insert(r() % (digits.size() + 1), ".");
     if (r() % 5 == 0) digits.insert(0, "0." + std::string(r() % 400, '0'));
@@ -264,6 +282,54 @@ TEST(NumberReader, GeneratedDecimals) {
       text += std::to_string(exponent < 0 ? -exponent : exponent);
     }
     agrees(text);
+  }
+}
+
+// The approximate value stage, for plain decimals of every shape wherever
+// they lie in the buffer: declined, or within approximation_error of the
+// exact value. The texts that programs print are never declined.
+TEST(NumberReader, ApproximateValues) {
+  random_engine r(14);
+  auto check = [](std::string const &text, bool must_accept) {
+    for (bool at_buffer_end : {false, true}) {
+      std::string buffer = at_buffer_end ? text : text + "\n" + std::string(80, '5');
+      char const *end = buffer.data() + buffer.size();
+      plain_decimal d;
+      char const *stop = parse_plain_decimal(buffer.data(), end, d);
+      // Only numbers longer than the bytes the grammar pass looks at are
+      // left to the scanner.
+      if (stop == nullptr && text.size() >= plain_decimal_window - 1) continue;
+      ASSERT_EQ(stop, buffer.data() + text.size()) << text;
+      double approximate, exact = scanned(text).value;
+      bool accepted = approximate_value(d, end, approximate);
+      ASSERT_TRUE(accepted || !must_accept) << text;
+      if (accepted) {
+        ASSERT_LE(std::fabs(approximate - exact), approximation_error * std::fabs(exact)) << text;
+      }
+    }
+  };
+  for (int i = 0; i < 50000; ++i) {
+    std::string text;
+    if (r() % 3 == 0) text += "-+"[r() % 2];
+    if (r() % 4 == 0) text += std::string(r() % 20, '0');
+    std::string digits = random_digits(r, 1 + r() % (r() % 8 == 0 ? 300 : 40));
+    if (r() % 5 == 0)
+      digits.insert(0, "0." + std::string(r() % 30, '0'));
+    else if (r() % 4 != 0)
+      digits.insert(r() % (digits.size() + 1), ".");
+    text += digits;
+    if (r() % 2 == 0) text += "e" + std::to_string(static_cast<long>(r() % 701) - 350);
+    check(text, false);
+  }
+  for (int i = 0; i < 20000; ++i) {
+    double value = std::ldexp(static_cast<double>(r() % (std::uint64_t{1} << 53)), -53) *
+                   std::pow(10.0, static_cast<double>(r() % 61) - 30);
+    if (r() % 2 == 0) value = -value;
+    for (char const *format : {"%.17g", "%.6f", "%.20f", "%.9e", "%.12e", "%.3f"}) {
+      char text[400];
+      std::snprintf(text, sizeof text, format, value);
+      check(text, true);
+    }
   }
 }
 

@@ -1,0 +1,148 @@
+// Digits sixteen bytes at a time: which bytes are digits, and the value of
+// sixteen digits. The number reader spends most of its time here.
+//
+// Each operation has a portable form, on words of eight bytes, and on x86-64
+// one in SSE2 (which every x86-64 processor has), some three times faster.
+// Both give the same result for every input, and the tests hold them to it.
+#pragma once
+
+#include <cstdint>
+
+#include "text.h"
+
+#if defined(__x86_64__) || defined(_M_X64)
+#include <emmintrin.h>
+#define DIGIT_BLOCKS_SSE2 1
+#endif
+
+// The first k bytes of a word, for k from 0 to 8.
+inline std::uint64_t first_bytes_of_word(int k) {
+  static std::uint64_t const first_bytes[9] = {0,
+                                               0xFF,
+                                               0xFFFF,
+                                               0xFFFFFF,
+                                               0xFFFFFFFF,
+                                               0xFFFFFFFFFF,
+                                               0xFFFFFFFFFFFF,
+                                               0xFFFFFFFFFFFFFF,
+                                               ~std::uint64_t{0}};
+  return first_bytes[k < 0 ? 0 : k > 8 ? 8 : k];
+}
+
+// The value of eight decimal digits, the first in the lowest byte: pairs,
+// then quadruples, then the whole, each step one multiplication.
+inline std::uint64_t eight_digits_value(std::uint64_t word) {
+  word -= 0x3030303030303030;
+  word = word * 10 + (word >> 8);
+  constexpr std::uint64_t low_bytes = 0x000000FF000000FF;
+  return ((word & low_bytes) * (100 + (1000000ULL << 32)) +
+          ((word >> 16) & low_bytes) * (1 + (10000ULL << 32))) >>
+         32;
+}
+
+// Bit i is set when p[i] is a decimal digit, for i from 0 to 15.
+inline unsigned digit_bits_portable(char const *p) {
+  constexpr std::uint64_t ones = 0x0101010101010101, high = 0x8080808080808080;
+  unsigned bits = 0;
+  for (int half = 0; half < 2; ++half) {
+    std::uint64_t word = load_little_endian(p + 8 * half);
+    // The high bit of each byte: its low seven bits reach '0', stay below
+    // '9' + 1, and its own high bit is clear. No sum carries out of a byte.
+    std::uint64_t low_seven = word & ~high;
+    std::uint64_t digit =
+        (low_seven + (0x80 - '0') * ones) & ~(low_seven + (0x80 - '9' - 1) * ones) & ~word & high;
+    // Gathers the eight flags into the top byte, byte i to bit 56 + i.
+    bits |= static_cast<unsigned>(((digit >> 7) * 0x0102040810204080) >> 56) << (8 * half);
+  }
+  return bits;
+}
+
+// The value of the first 16 digits of a mantissa: digit i is p[i] before the
+// point, p[i + 1] from the point on, and digits from `count` on are zeros.
+// `point` and `count` are at most 16; 17 bytes at p are read.
+inline std::uint64_t sixteen_digits_value_portable(char const *p, int point, int count) {
+  constexpr std::uint64_t zeros = 0x3030303030303030;
+  std::uint64_t value = 0;
+  for (int i = 0; i < 16; i += 8) {
+    std::uint64_t before_point = first_bytes_of_word(point - i);
+    std::uint64_t word = (load_little_endian(p + i) & before_point) |
+                         (load_little_endian(p + i + 1) & ~before_point);
+    std::uint64_t digits = first_bytes_of_word(count - i);
+    value = value * 100000000 + eight_digits_value((word & digits) | (zeros & ~digits));
+  }
+  return value;
+}
+
+#if DIGIT_BLOCKS_SSE2
+
+inline unsigned digit_bits_sse2(char const *p) {
+  __m128i bytes = _mm_loadu_si128(reinterpret_cast<__m128i const *>(p));
+  // '0' to '9' move to the ten lowest signed bytes, -128 to -119.
+  __m128i moved = _mm_add_epi8(bytes, _mm_set1_epi8(static_cast<char>(0x80 - '0')));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(moved, _mm_set1_epi8(-118))));
+}
+
+inline std::uint64_t sixteen_digits_value_sse2(char const *p, int point, int count) {
+  // Sixteen bytes of all ones and then sixteen zeros: read from 16 - k on,
+  // a mask of the first k bytes.
+  static signed char const ones_then_zeros[32] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                                  -1, -1, -1, -1, -1, 0,  0,  0,  0,  0,  0,
+                                                  0,  0,  0,  0,  0,  0,  0,  0,  0,  0};
+  auto first_bytes = [](int k) {
+    return _mm_loadu_si128(reinterpret_cast<__m128i const *>(ones_then_zeros + 16 - k));
+  };
+  auto load = [](char const *q) { return _mm_loadu_si128(reinterpret_cast<__m128i const *>(q)); };
+  __m128i before_point = first_bytes(point);
+  __m128i digits = _mm_or_si128(_mm_and_si128(before_point, load(p)),
+                                _mm_andnot_si128(before_point, load(p + 1)));
+  digits = _mm_and_si128(_mm_sub_epi8(digits, _mm_set1_epi8('0')), first_bytes(count));
+  // Pairs in 16-bit lanes, quadruples in 32-bit lanes, eights in 64-bit lanes.
+  __m128i pairs = _mm_add_epi16(
+      _mm_mullo_epi16(_mm_and_si128(digits, _mm_set1_epi16(0xFF)), _mm_set1_epi16(10)),
+      _mm_srli_epi16(digits, 8));
+  __m128i quadruples = _mm_madd_epi16(pairs, _mm_set1_epi32(100 | 1 << 16));
+  __m128i eights = _mm_add_epi64(_mm_mul_epu32(quadruples, _mm_set1_epi64x(10000)),
+                                 _mm_srli_epi64(quadruples, 32));
+  auto first = static_cast<std::uint64_t>(_mm_cvtsi128_si64(eights));
+  auto second = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(eights, eights)));
+  return first * 100000000 + second;
+}
+
+inline unsigned digit_bits(char const *p) {
+  return digit_bits_sse2(p);
+}
+inline std::uint64_t sixteen_digits_value(char const *p, int point, int count) {
+  return sixteen_digits_value_sse2(p, point, count);
+}
+
+#else
+
+inline unsigned digit_bits(char const *p) {
+  return digit_bits_portable(p);
+}
+inline std::uint64_t sixteen_digits_value(char const *p, int point, int count) {
+  return sixteen_digits_value_portable(p, point, count);
+}
+
+#endif
+
+inline int count_trailing_zeros(std::uint64_t word) { // word != 0
+#if defined(__GNUC__)
+  return __builtin_ctzll(word);
+#else
+  int n = 0;
+  for (; (word & 1) == 0; word >>= 1) ++n;
+  return n;
+#endif
+}
+
+// The end of the run of decimal digits that starts at p.
+inline char const *decimal_run_end(char const *p, char const *end) {
+  while (end - p >= 16) {
+    unsigned bits = digit_bits(p);
+    if (bits != 0xFFFF) return p + count_trailing_zeros(~bits);
+    p += 16;
+  }
+  while (p < end && static_cast<unsigned>(*p - '0') < 10) ++p;
+  return p;
+}

@@ -1,0 +1,68 @@
+// The block operations against plain loops over the same bytes, in their
+// portable form and in the one this machine uses, on bytes that are digits,
+// near digits in the code table, or anything at all.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "digit_blocks.h"
+
+namespace {
+
+std::string random_bytes(std::mt19937_64 &r, std::size_t n) {
+  // Mostly the bytes around the digits, where a range test goes wrong.
+  static char const near_digits[] = "0123456789/:.eE-+ \t\x80\xb0\xb9\xff";
+  std::string bytes(n, '\0');
+  for (char &c : bytes)
+    c = r() % 4 == 0 ? static_cast<char>(r()) : near_digits[r() % (sizeof near_digits - 1)];
+  return bytes;
+}
+
+TEST(DigitBlocks, DigitBits) {
+  std::mt19937_64 r(21);
+  for (int round = 0; round < 100000; ++round) {
+    std::string bytes = random_bytes(r, 16);
+    unsigned expected = 0;
+    for (int i = 0; i < 16; ++i)
+      if (bytes[i] >= '0' && bytes[i] <= '9') expected |= 1u << i;
+    ASSERT_EQ(digit_bits_portable(bytes.data()), expected) << testing::PrintToString(bytes);
+    ASSERT_EQ(digit_bits(bytes.data()), expected) << testing::PrintToString(bytes);
+  }
+}
+
+TEST(DigitBlocks, SixteenDigitsValue) {
+  std::mt19937_64 r(22);
+  for (int round = 0; round < 100000; ++round) {
+    // Seventeen digits with a point somewhere among them, or none.
+    int point = static_cast<int>(r() % 17);
+    int count = static_cast<int>(r() % 17);
+    std::string text(17, '0');
+    for (int i = 0; i < 17; ++i) text[i] = static_cast<char>('0' + r() % 10);
+    if (r() % 4 != 0)
+      text[point] = '.';
+    else
+      point = 16;
+    std::uint64_t expected = 0;
+    for (int i = 0; i < 16; ++i)
+      expected = expected * 10 + (i < count ? text[i < point ? i : i + 1] - '0' : 0);
+    ASSERT_EQ(sixteen_digits_value_portable(text.data(), point, count), expected)
+        << text << " " << point << " " << count;
+    ASSERT_EQ(sixteen_digits_value(text.data(), point, count), expected)
+        << text << " " << point << " " << count;
+  }
+}
+
+TEST(DigitBlocks, DecimalRunEnd) {
+  std::mt19937_64 r(23);
+  for (int round = 0; round < 20000; ++round) {
+    std::string bytes = std::string(r() % 40, '7') + random_bytes(r, r() % 40);
+    char const *end = bytes.data() + bytes.size();
+    char const *expected = bytes.data();
+    while (expected < end && *expected >= '0' && *expected <= '9') ++expected;
+    ASSERT_EQ(decimal_run_end(bytes.data(), end), expected) << testing::PrintToString(bytes);
+  }
+}
+
+} // namespace
