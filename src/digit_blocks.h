@@ -10,7 +10,7 @@
 
 #include "text.h"
 
-#if defined(__x86_64__) || defined(_M_X64)
+#if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
 #define DIGIT_BLOCKS_SSE2 1
 #endif
@@ -57,20 +57,30 @@ inline unsigned digit_bits_portable(char const *p) {
   return bits;
 }
 
-// The value of the first 16 digits of a mantissa: digit i is p[i] before the
-// point, p[i + 1] from the point on, and digits from `count` on are zeros.
-// `point` and `count` are at most 16; 17 bytes at p are read.
-inline std::uint64_t sixteen_digits_value_portable(char const *p, int point, int count) {
+// The values of the first and the second eight of 16 digits.
+struct sixteen_digits {
+  std::uint32_t first, second;
+};
+
+inline bool operator==(sixteen_digits a, sixteen_digits b) {
+  return a.first == b.first && a.second == b.second;
+}
+
+// The first 16 digits of a mantissa: digit i is p[i] before the point,
+// p[i + 1] from the point on, and digits from `count` on are zeros. `point`
+// and `count` are at most 16; 17 bytes at p are read.
+inline sixteen_digits read_sixteen_digits_portable(char const *p, int point, int count) {
   constexpr std::uint64_t zeros = 0x3030303030303030;
-  std::uint64_t value = 0;
+  std::uint32_t eights[2];
   for (int i = 0; i < 16; i += 8) {
     std::uint64_t before_point = first_bytes_of_word(point - i);
     std::uint64_t word = (load_little_endian(p + i) & before_point) |
                          (load_little_endian(p + i + 1) & ~before_point);
     std::uint64_t digits = first_bytes_of_word(count - i);
-    value = value * 100000000 + eight_digits_value((word & digits) | (zeros & ~digits));
+    eights[i / 8] =
+        static_cast<std::uint32_t>(eight_digits_value((word & digits) | (zeros & ~digits)));
   }
-  return value;
+  return {eights[0], eights[1]};
 }
 
 #if DIGIT_BLOCKS_SSE2
@@ -82,7 +92,7 @@ inline unsigned digit_bits_sse2(char const *p) {
   return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(moved, _mm_set1_epi8(-118))));
 }
 
-inline std::uint64_t sixteen_digits_value_sse2(char const *p, int point, int count) {
+inline sixteen_digits read_sixteen_digits_sse2(char const *p, int point, int count) {
   // Sixteen bytes of all ones and then sixteen zeros: read from 16 - k on,
   // a mask of the first k bytes.
   static signed char const ones_then_zeros[32] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
@@ -103,16 +113,15 @@ inline std::uint64_t sixteen_digits_value_sse2(char const *p, int point, int cou
   __m128i quadruples = _mm_madd_epi16(pairs, _mm_set1_epi32(100 | 1 << 16));
   __m128i eights = _mm_add_epi64(_mm_mul_epu32(quadruples, _mm_set1_epi64x(10000)),
                                  _mm_srli_epi64(quadruples, 32));
-  auto first = static_cast<std::uint64_t>(_mm_cvtsi128_si64(eights));
-  auto second = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(eights, eights)));
-  return first * 100000000 + second;
+  return {static_cast<std::uint32_t>(_mm_cvtsi128_si32(eights)),
+          static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(eights, eights)))};
 }
 
 inline unsigned digit_bits(char const *p) {
   return digit_bits_sse2(p);
 }
-inline std::uint64_t sixteen_digits_value(char const *p, int point, int count) {
-  return sixteen_digits_value_sse2(p, point, count);
+inline sixteen_digits read_sixteen_digits(char const *p, int point, int count) {
+  return read_sixteen_digits_sse2(p, point, count);
 }
 
 #else
@@ -120,8 +129,8 @@ inline std::uint64_t sixteen_digits_value(char const *p, int point, int count) {
 inline unsigned digit_bits(char const *p) {
   return digit_bits_portable(p);
 }
-inline std::uint64_t sixteen_digits_value(char const *p, int point, int count) {
-  return sixteen_digits_value_portable(p, point, count);
+inline sixteen_digits read_sixteen_digits(char const *p, int point, int count) {
+  return read_sixteen_digits_portable(p, point, count);
 }
 
 #endif

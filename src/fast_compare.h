@@ -171,40 +171,23 @@ inline bool surely_within_tolerance(comparison_settings const &s, double judge, 
           (std::fabs(judge) * (1 - margin) * s.float_relative_tolerance * (1 - margin) >= most));
 }
 
-// The number token at p, ended by whitespace inside the buffered bytes: its
-// value, or for a plain decimal first an approximation (`approximate`), read
-// again exactly if need be. Returns the token's end, or null when it is no
-// number or may go on past `end`.
-struct pair_number {
-  char const *text;
-  double value;
-  bool approximate;
-};
-
-inline char const *read_pair_number(char const *p, char const *end, pair_number &n) {
-  n.text = p;
-  plain_decimal d;
-  char const *stop = parse_plain_decimal(p, end, d);
-  n.approximate = stop != nullptr && stop != end && approximate_value(d, end, n.value);
-  if (n.approximate) return stop;
+// The number token at p, ended by whitespace inside the buffered bytes, read
+// exactly: its end, or null when it is no number or may go on past `end`.
+inline char const *read_pair_number(char const *p, char const *end, double &value) {
   bool is_number;
-  stop = read_token_number(p, end, is_number, n.value);
+  char const *stop = read_token_number(p, end, is_number, value);
   return is_number && stop != end ? stop : nullptr;
-}
-
-// The exact value of a number read by read_pair_number from the same bytes.
-inline void make_exact(pair_number &n, char const *end) {
-  if (!n.approximate) return;
-  n.approximate = false;
-  bool is_number;
-  read_token_number(n.text, end, is_number, n.value);
 }
 
 // Under a tolerance, the common pair: two number tokens, both ending inside
 // the buffered bytes, within tolerance. The plain turn accepts such a pair
 // with the same values, so pairs are consumed here while they are of that
 // kind; the first that is not is left untouched for the plain turn to decide.
-// Most pairs are accepted from approximate values, with no exact rounding.
+//
+// Most pairs are plain decimals, accepted from their approximate values. Both
+// are laid out before either value is computed: each value is a long chain of
+// dependent steps, and the processor overlaps the two chains only when the
+// second starts early.
 inline void accept_number_pairs(comparison_settings const &s, byte_reader &judge,
                                 byte_reader &team) {
   char const *const j_end = judge.buf + judge.end;
@@ -221,21 +204,27 @@ inline void accept_number_pairs(comparison_settings const &s, byte_reader &judge
       while (j < j_end && is_space(*j)) ++j;
       while (t < t_end && is_space(*t)) ++t;
     }
-    pair_number judge_number, team_number;
-    char const *j_stop = read_pair_number(j, j_end, judge_number);
-    if (j_stop == nullptr) return;
-    char const *t_stop = read_pair_number(t, t_end, team_number);
-    if (t_stop == nullptr) return;
-    if (!(judge_number.approximate | team_number.approximate) ||
-        !surely_within_tolerance(s, judge_number.value, team_number.value)) {
-      // Left undecided by a plain decimal, or rounding may matter: the test
-      // on the exact values decides.
-      make_exact(judge_number, j_end);
-      make_exact(team_number, t_end);
-      if (!within_tolerance(s, judge_number.value, team_number.value)) return;
+    plain_decimal judge_digits, team_digits;
+    char const *j_stop = parse_plain_decimal(j, j_end, judge_digits);
+    char const *t_stop = parse_plain_decimal(t, t_end, team_digits);
+    double judge_value, team_value;
+    bool approximated = j_stop != nullptr && j_stop != j_end && t_stop != nullptr &&
+                        t_stop != t_end &&
+                        approximate_value(judge_digits, j_end, judge_value) &
+                            approximate_value(team_digits, t_end, team_value);
+    if (!approximated || !surely_within_tolerance(s, judge_value, team_value)) {
+      // Not two plain decimals, or rounding may matter: the exact values
+      // decide.
+      if ((j_stop = read_pair_number(j, j_end, judge_value)) == nullptr ||
+          (t_stop = read_pair_number(t, t_end, team_value)) == nullptr ||
+          !within_tolerance(s, judge_value, team_value))
+        return;
     }
-    judge.begin = static_cast<std::size_t>(j_stop - judge.buf);
-    team.begin = static_cast<std::size_t>(t_stop - team.buf);
+    // Each number ended at a whitespace byte, which the next turn would skip
+    // where whitespace is free.
+    std::size_t ending = s.space_change_sensitive ? 0 : 1;
+    judge.begin = static_cast<std::size_t>(j_stop - judge.buf) + ending;
+    team.begin = static_cast<std::size_t>(t_stop - team.buf) + ending;
   }
 }
 

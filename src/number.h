@@ -386,26 +386,26 @@ inline int lay_out_plain_decimal(char const *text, std::uint64_t digits, int wid
   // always set, so every run ends; one that ends there may go on.
   std::uint64_t run_ends = ~digits | std::uint64_t{1} << width;
   auto run_end = [run_ends](int from) { // from <= width
-    return count_trailing_zeros(run_ends >> from << from);
+    return count_trailing_zeros(run_ends & ~std::uint64_t{0} << from);
   };
+  d.exponent = 0;
   d.negative = text[0] == '-';
   int sign = d.negative | (text[0] == '+');
   d.digits = text + sign;
   int i = run_end(sign);
   d.integer_digits = i - sign;
   d.fraction_digits = 0;
-  if (i < width && text[i] == '.') {
+  if (text[i] == '.') {
     int fraction_end = run_end(i + 1);
     d.fraction_digits = fraction_end - i - 1;
     i = fraction_end;
   }
   if (i >= width) return -2;
   if (d.integer_digits + d.fraction_digits == 0) return -1;
-  d.exponent = 0;
   if ((text[i] | 0x20) == 'e') {
     int first = i + 1;
     bool negative_exponent = text[first] == '-';
-    first += negative_exponent || text[first] == '+';
+    first += negative_exponent | (text[first] == '+');
     if (first >= width) return -2;
     i = run_end(first);
     if (i >= width) return -2;
@@ -520,11 +520,12 @@ inline char const *read_plain_decimal(char const *p, char const *end, double &va
 // exact stage's value, for every text it accepts.
 constexpr double approximation_error = 0x1p-45;
 
-// The approximate value stage: w, the first 16 significant digits of the
-// mantissa, times 10^q from a table. The digits past the 16th are dropped
-// (less than 10^-15 of the value) and three roundings follow, so the value
-// is within 2^-49 of the exact one. False out of the range where that bound
-// holds. `end` bounds the bytes that may be read: the number's and after.
+// The approximate value stage: the first 16 significant digits of the
+// mantissa, in two halves, each times a power of ten from a table. The digits
+// past the 16th are dropped (less than 10^-15 of the value) and five roundings
+// follow, so the value is within 2^-49 of the exact one. False out of the
+// range where that bound holds. `end` bounds the bytes that may be read: the
+// number's and after.
 inline bool approximate_value(plain_decimal const &d, char const *end, double &value) {
   struct powers {
     double of_ten[601]; // 10^(q + 300), each correctly rounded
@@ -541,12 +542,12 @@ inline bool approximate_value(plain_decimal const &d, char const *end, double &v
   };
   static powers const table;
 
-  // Leading zeros only scale the value: w starts at the first other digit,
-  // so that it holds 16 significant digits when there are that many.
+  // Leading zeros only scale the value: the digits read start at the first
+  // other digit, so that they are all significant.
   char const *first = d.digits;
   std::int64_t integer_digits = d.integer_digits, n = d.integer_digits + d.fraction_digits;
   bool past_point = false;
-  if (integer_digits == 0 || *first == '0') {
+  if ((integer_digits == 0) | (*first == '0')) {
     for (; integer_digits > 0 && *first == '0'; --integer_digits, --n) ++first;
     if (integer_digits == 0 && n > 0) {
       past_point = true;
@@ -561,16 +562,18 @@ inline bool approximate_value(plain_decimal const &d, char const *end, double &v
     std::memcpy(copy, first, static_cast<std::size_t>(end - first));
     first = copy;
   }
-  // Past the last digit, zeros: w is the mantissa times 10^(16 - n).
   int point = past_point ? 16 : static_cast<int>(std::min<std::int64_t>(integer_digits, 16));
-  std::uint64_t w =
-      sixteen_digits_value(first, point, static_cast<int>(std::min<std::int64_t>(n, 16)));
-  // w is 0 or at least 10^15, as its first digit is not 0, and below 10^16:
-  // within these powers the value lies between 2^-1000 and 2^1000.
+  sixteen_digits w =
+      read_sixteen_digits(first, point, static_cast<int>(std::min<std::int64_t>(n, 16)));
+  // The sixteen digits are the mantissa times 10^(16 - n). They are below
+  // 10^16, and from 10^15 on when they are not all 0: within these powers,
+  // the value lies between 2^-1000 and 2^1000.
   std::int64_t q = d.exponent - d.fraction_digits + (n - 16);
   if (q < -300 || q > 280) return false;
-  double magnitude = static_cast<double>(static_cast<std::int64_t>(w)) * table.of_ten[q + 300];
-  value = signed_value(d.negative, magnitude);
+  // The sign goes on the digits, below 2^63, before the conversion: a
+  // conditional move on the way rather than a detour after it.
+  auto digits = static_cast<std::int64_t>(w.first) * 100000000 + w.second;
+  value = static_cast<double>(d.negative ? -digits : digits) * table.of_ten[q + 300];
   return true;
 }
 

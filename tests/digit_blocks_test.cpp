@@ -32,7 +32,7 @@ TEST(DigitBlocks, DigitBits) {
   }
 }
 
-TEST(DigitBlocks, SixteenDigitsValue) {
+TEST(DigitBlocks, SixteenDigits) {
   std::mt19937_64 r(22);
   for (int round = 0; round < 100000; ++round) {
     // Seventeen digits with a point somewhere among them, or none.
@@ -44,12 +44,15 @@ TEST(DigitBlocks, SixteenDigitsValue) {
       text[point] = '.';
     else
       point = 16;
-    std::uint64_t expected = 0;
-    for (int i = 0; i < 16; ++i)
-      expected = expected * 10 + (i < count ? text[i < point ? i : i + 1] - '0' : 0);
-    ASSERT_EQ(sixteen_digits_value_portable(text.data(), point, count), expected)
+    sixteen_digits expected{0, 0};
+    for (int i = 0; i < 16; ++i) {
+      std::uint32_t &half = i < 8 ? expected.first : expected.second;
+      half =
+          half * 10 + static_cast<std::uint32_t>(i < count ? text[i < point ? i : i + 1] - '0' : 0);
+    }
+    ASSERT_EQ(read_sixteen_digits_portable(text.data(), point, count), expected)
         << text << " " << point << " " << count;
-    ASSERT_EQ(sixteen_digits_value(text.data(), point, count), expected)
+    ASSERT_EQ(read_sixteen_digits(text.data(), point, count), expected)
         << text << " " << point << " " << count;
   }
 }
