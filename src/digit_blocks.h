@@ -1,5 +1,6 @@
-// Digits sixteen bytes at a time: which bytes are digits, and the value of
-// sixteen digits. The number reader spends most of its time here.
+// Digits sixteen bytes at a time: which bytes are digits, the value of
+// sixteen digits, and which bytes two texts share. The number reader and the
+// number pairs spend most of their time here.
 //
 // Each operation has a portable form, on words of eight bytes, and on x86-64
 // one in SSE2 (which every x86-64 processor has), some three times faster.
@@ -83,7 +84,26 @@ inline sixteen_digits read_sixteen_digits_portable(char const *p, int point, int
   return {eights[0], eights[1]};
 }
 
+// Bit i is set when a[i] == b[i], for i from 0 to 15.
+inline unsigned equal_bits_portable(char const *a, char const *b) {
+  constexpr std::uint64_t high = 0x8080808080808080;
+  unsigned bits = 0;
+  for (int half = 0; half < 2; ++half) {
+    std::uint64_t differ = load_little_endian(a + 8 * half) ^ load_little_endian(b + 8 * half);
+    // The high bit of each byte that is zero, as in the digit test.
+    std::uint64_t zero = ~(((differ & ~high) + ~high) | differ) & high;
+    bits |= static_cast<unsigned>(((zero >> 7) * 0x0102040810204080) >> 56) << (8 * half);
+  }
+  return bits;
+}
+
 #if DIGIT_BLOCKS_SSE2
+
+inline unsigned equal_bits_sse2(char const *a, char const *b) {
+  __m128i x = _mm_loadu_si128(reinterpret_cast<__m128i const *>(a));
+  __m128i y = _mm_loadu_si128(reinterpret_cast<__m128i const *>(b));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)));
+}
 
 inline unsigned digit_bits_sse2(char const *p) {
   __m128i bytes = _mm_loadu_si128(reinterpret_cast<__m128i const *>(p));
@@ -120,6 +140,9 @@ inline sixteen_digits read_sixteen_digits_sse2(char const *p, int point, int cou
 inline unsigned digit_bits(char const *p) {
   return digit_bits_sse2(p);
 }
+inline unsigned equal_bits(char const *a, char const *b) {
+  return equal_bits_sse2(a, b);
+}
 inline sixteen_digits read_sixteen_digits(char const *p, int point, int count) {
   return read_sixteen_digits_sse2(p, point, count);
 }
@@ -128,6 +151,9 @@ inline sixteen_digits read_sixteen_digits(char const *p, int point, int count) {
 
 inline unsigned digit_bits(char const *p) {
   return digit_bits_portable(p);
+}
+inline unsigned equal_bits(char const *a, char const *b) {
+  return equal_bits_portable(a, b);
 }
 inline sixteen_digits read_sixteen_digits(char const *p, int point, int count) {
   return read_sixteen_digits_portable(p, point, count);

@@ -179,17 +179,94 @@ inline char const *read_pair_number(char const *p, char const *end, double &valu
   return is_number && stop != end ? stop : nullptr;
 }
 
+// Two plain decimals that agree byte for byte from the sign through the point
+// and f digits after it, and have the same exponent text or none, differ by
+// less than 10^(e - f) at exponent e, however their digits go on. That settles
+// most pairs of an output printed like the judge's without reading either
+// value. For a judge number of I integer digits (I < 32), `needed[I][lead]`
+// is the least f that makes a pair without exponent surely within
+// tolerance, `lead` telling whether the judge's first digit is other than 0
+// (so that the number is at least 10^(I - 1)); `needed_with_exponent[I]` is
+// the same for a pair with exponent whose first digit is not 0, by the
+// relative tolerance alone. 127 when no f does.
+struct shared_digit_rule {
+  std::int8_t needed[32][2];
+  std::int8_t needed_with_exponent[32];
+};
+
+// The doubles differ from the texts' values by less than 2^-53 of each, and
+// both are below 10^I (times 10^e): the factors of 8 cover that, the rounding
+// of the tolerance test and of the powers of ten computed here, many times
+// over.
+inline shared_digit_rule shared_digit_rule_for(comparison_settings const &s) {
+  shared_digit_rule rule;
+  auto least_digits = [](auto suffices) {
+    for (int f = 0; f <= 40; ++f)
+      if (suffices(8 * std::pow(10.0, -f))) return static_cast<std::int8_t>(f);
+    return std::int8_t{127};
+  };
+  bool relative = s.float_relative_tolerance >= 0x1p-45;
+  for (int integer_digits = 0; integer_digits < 32; ++integer_digits) {
+    double below = std::pow(10.0, integer_digits), least = below / 10;
+    bool absolute = 8 * 0x1p-52 * below <= s.float_absolute_tolerance;
+    for (int lead = 0; lead < 2; ++lead) {
+      bool lead_bounds = lead == 1 && integer_digits > 0;
+      rule.needed[integer_digits][lead] = least_digits([&](double bound) {
+        return (absolute && bound <= s.float_absolute_tolerance) ||
+               (relative && lead_bounds && bound <= least * s.float_relative_tolerance);
+      });
+    }
+    rule.needed_with_exponent[integer_digits] = least_digits([&](double bound) {
+      return relative && integer_digits > 0 && bound <= least * s.float_relative_tolerance;
+    });
+  }
+  return rule;
+}
+
+// The team token at t against the judge's plain decimal `judge`, laid out
+// from j with its number ending at j + judge_length: the end of the team
+// token when the two settle the pair by the digits they share, or null. Both
+// texts have 64 bytes readable.
+inline char const *settle_by_shared_digits(shared_digit_rule const &rule,
+                                           plain_decimal const &judge, char const *j,
+                                           std::ptrdiff_t judge_length, char const *t) {
+  std::ptrdiff_t sign = judge.digits - j;
+  std::ptrdiff_t point = sign + judge.integer_digits;
+  std::ptrdiff_t mantissa = point + 1 + judge.fraction_digits;
+  std::ptrdiff_t exponent_length = judge_length - mantissa; // the exponent's text
+  // A fraction, within the 32 bytes compared, and an exponent of 8 bytes at
+  // most that keeps both numbers far from the ends of the doubles.
+  if (judge.fraction_digits == 0 || judge_length >= 32 || exponent_length > 8 ||
+      judge.exponent < -290 || judge.exponent + judge.integer_digits > 290)
+    return nullptr;
+  std::uint64_t equal = equal_bits(j, t) | std::uint64_t{equal_bits(j + 16, t + 16)} << 16;
+  std::ptrdiff_t shared = std::min<std::ptrdiff_t>(count_trailing_zeros(~equal), mantissa);
+  bool lead = judge.integer_digits > 0 && *judge.digits != '0';
+  int needed = exponent_length == 0 ? rule.needed[judge.integer_digits][lead]
+               : lead               ? rule.needed_with_exponent[judge.integer_digits]
+                                    : 127;
+  if (shared - point - 1 < needed) return nullptr;
+  // The team's text goes on with digits alone, if any, then the judge's
+  // exponent text, then whitespace.
+  std::uint64_t digits = digit_bits(t) | std::uint64_t{digit_bits(t + 16)} << 16;
+  int end = count_trailing_zeros(~digits & ~std::uint64_t{0} << shared);
+  std::uint64_t exponent_bytes = first_bytes_of_word(static_cast<int>(exponent_length));
+  if (end >= 32 ||
+      ((load_little_endian(t + end) ^ load_little_endian(j + mantissa)) & exponent_bytes) != 0)
+    return nullptr;
+  end += static_cast<int>(exponent_length);
+  return is_space(static_cast<unsigned char>(t[end])) ? t + end : nullptr;
+}
+
 // Under a tolerance, the common pair: two number tokens, both ending inside
 // the buffered bytes, within tolerance. The plain turn accepts such a pair
 // with the same values, so pairs are consumed here while they are of that
 // kind; the first that is not is left untouched for the plain turn to decide.
 //
-// Most pairs are plain decimals, accepted from their approximate values. Both
-// are laid out before either value is computed: each value is a long chain of
-// dependent steps, and the processor overlaps the two chains only when the
-// second starts early.
-inline void accept_number_pairs(comparison_settings const &s, byte_reader &judge,
-                                byte_reader &team) {
+// Most pairs are plain decimals, settled by the digits they share or else
+// accepted from their approximate values.
+inline void accept_number_pairs(comparison_settings const &s, shared_digit_rule const &rule,
+                                byte_reader &judge, byte_reader &team) {
   char const *const j_end = judge.buf + judge.end;
   char const *const t_end = team.buf + team.end;
   for (;;) {
@@ -204,21 +281,27 @@ inline void accept_number_pairs(comparison_settings const &s, byte_reader &judge
       while (j < j_end && is_space(*j)) ++j;
       while (t < t_end && is_space(*t)) ++t;
     }
-    plain_decimal judge_digits, team_digits;
+    plain_decimal judge_digits;
     char const *j_stop = parse_plain_decimal(j, j_end, judge_digits);
-    char const *t_stop = parse_plain_decimal(t, t_end, team_digits);
-    double judge_value, team_value;
-    bool approximated = j_stop != nullptr && j_stop != j_end && t_stop != nullptr &&
-                        t_stop != t_end &&
-                        approximate_value(judge_digits, j_end, judge_value) &
-                            approximate_value(team_digits, t_end, team_value);
-    if (!approximated || !surely_within_tolerance(s, judge_value, team_value)) {
-      // Not two plain decimals, or rounding may matter: the exact values
-      // decide.
-      if ((j_stop = read_pair_number(j, j_end, judge_value)) == nullptr ||
-          (t_stop = read_pair_number(t, t_end, team_value)) == nullptr ||
-          !within_tolerance(s, judge_value, team_value))
-        return;
+    bool judge_ends_inside = j_stop != nullptr && j_stop != j_end;
+    char const *t_stop = judge_ends_inside && j_end - j >= 64 && t_end - t >= 64
+                             ? settle_by_shared_digits(rule, judge_digits, j, j_stop - j, t)
+                             : nullptr;
+    if (t_stop == nullptr) {
+      plain_decimal team_digits;
+      t_stop = parse_plain_decimal(t, t_end, team_digits);
+      double judge_value, team_value;
+      bool approximated = judge_ends_inside && t_stop != nullptr && t_stop != t_end &&
+                          approximate_value(judge_digits, j_end, judge_value) &
+                              approximate_value(team_digits, t_end, team_value);
+      if (!approximated || !surely_within_tolerance(s, judge_value, team_value)) {
+        // Not two plain decimals, or rounding may matter: the exact values
+        // decide.
+        if ((j_stop = read_pair_number(j, j_end, judge_value)) == nullptr ||
+            (t_stop = read_pair_number(t, t_end, team_value)) == nullptr ||
+            !within_tolerance(s, judge_value, team_value))
+          return;
+      }
     }
     // Each number ended at a whitespace byte, which the next turn would skip
     // where whitespace is free.
@@ -241,8 +324,9 @@ inline void accept_number_pairs(comparison_settings const &s, byte_reader &judge
         compare_turn_streamed(s, judge, team);
     }
   }
+  shared_digit_rule const rule = shared_digit_rule_for(s);
   for (;;) {
-    accept_number_pairs(s, judge, team);
+    accept_number_pairs(s, rule, judge, team);
     compare_turn_streamed(s, judge, team);
   }
 }

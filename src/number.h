@@ -364,9 +364,9 @@ inline bool number_value(number_scanner &s, double &value) {
 // pass lays it out: where its digits are, and its written exponent. The
 // value stages below read the digits from there.
 struct plain_decimal {
-  char const *digits;          // the first mantissa byte, after the sign
-  std::int64_t integer_digits; // digits before the point; the point follows
-  std::int64_t fraction_digits;
+  char const *digits; // the first mantissa byte, after the sign
+  int integer_digits; // digits before the point; the point follows
+  int fraction_digits;
   std::int64_t exponent; // saturated far beyond any that could matter
   bool negative;
 };
@@ -545,7 +545,7 @@ inline bool approximate_value(plain_decimal const &d, char const *end, double &v
   // Leading zeros only scale the value: the digits read start at the first
   // other digit, so that they are all significant.
   char const *first = d.digits;
-  std::int64_t integer_digits = d.integer_digits, n = d.integer_digits + d.fraction_digits;
+  int integer_digits = d.integer_digits, n = d.integer_digits + d.fraction_digits;
   bool past_point = false;
   if ((integer_digits == 0) | (*first == '0')) {
     for (; integer_digits > 0 && *first == '0'; --integer_digits, --n) ++first;
@@ -562,9 +562,8 @@ inline bool approximate_value(plain_decimal const &d, char const *end, double &v
     std::memcpy(copy, first, static_cast<std::size_t>(end - first));
     first = copy;
   }
-  int point = past_point ? 16 : static_cast<int>(std::min<std::int64_t>(integer_digits, 16));
   sixteen_digits w =
-      read_sixteen_digits(first, point, static_cast<int>(std::min<std::int64_t>(n, 16)));
+      read_sixteen_digits(first, past_point ? 16 : std::min(integer_digits, 16), std::min(n, 16));
   // The sixteen digits are the mantissa times 10^(16 - n). They are below
   // 10^16, and from 10^15 on when they are not all 0: within these powers,
   // the value lies between 2^-1000 and 2^1000.

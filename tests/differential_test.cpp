@@ -260,6 +260,85 @@ TEST(FastEngine, NumberPairsAtTheToleranceEdge) {
   EXPECT_GT(verdicts[1], rounds(3000) / 10);
 }
 
+// A judge number printed plainly, and a team number that shares a prefix of
+// it of any length and then goes its own way, sometimes far off, sometimes a
+// hair: where the shared digits settle a pair, the exact values must agree.
+generated_pair shared_digit_pair(random_engine &r) {
+  std::string digits;
+  static std::size_t const integer_lengths[] = {0, 1, 1, 2, 6, 9, 15, 20, 30};
+  for (std::size_t n = integer_lengths[pick(r, std::size(integer_lengths))]; n > 0; --n)
+    digits += static_cast<char>('0' + pick(r, 10));
+  digits += '.';
+  for (std::size_t n = 1 + pick(r, 20); n > 0; --n) digits += static_cast<char>('0' + pick(r, 10));
+  std::string sign = pick(r, 3) == 0 ? "" : pick(r, 4) == 0 ? "+" : "-";
+  static char const *const exponents[] = {"", "", "", "e-13", "E+05", "e7", "e-300", "e290", "e-0"};
+  std::string exponent = exponents[pick(r, std::size(exponents))];
+  std::string judge = sign + digits + exponent;
+  std::size_t shared = pick(r, sign.size() + digits.size() + 1);
+  std::string team = judge.substr(0, shared);
+  for (std::size_t n = pick(r, 12); n > 0; --n) team += static_cast<char>('0' + pick(r, 10));
+  team += pick(r, 10) == 0 ? exponents[pick(r, std::size(exponents))] : exponent;
+  if (pick(r, 20) == 0) team += "x";
+  return {judge, team};
+}
+
+TEST(FastEngine, SharedDigitsSettleOnlyPairsWithinTolerance) {
+  random_engine r(19);
+  int settled = 0;
+  for (int round = 0, n = rounds(50000); round < n; ++round) {
+    comparison_settings s;
+    s.use_floats = true;
+    s.float_absolute_tolerance =
+        pick(r, 3) == 0 ? -1 : std::pow(10.0, -static_cast<int>(pick(r, 16)));
+    s.float_relative_tolerance =
+        pick(r, 3) == 0 ? -1 : std::pow(10.0, -static_cast<int>(pick(r, 16)));
+    generated_pair p = shared_digit_pair(r);
+    // Inside buffers that go on, as the fast engine meets numbers.
+    std::string judge = p.judge + "\n" + std::string(64, '5');
+    std::string team = p.team + "\n" + std::string(64, '5');
+    plain_decimal judge_digits;
+    char const *j_stop =
+        parse_plain_decimal(judge.data(), judge.data() + judge.size(), judge_digits);
+    ASSERT_NE(j_stop, nullptr) << p.judge;
+    char const *t_stop = settle_by_shared_digits(shared_digit_rule_for(s), judge_digits,
+                                                 judge.data(), j_stop - judge.data(), team.data());
+    if (t_stop == nullptr) continue;
+    ++settled;
+    ASSERT_EQ(t_stop, team.data() + p.team.size()) << p.judge << " " << p.team;
+    double judge_value, team_value;
+    ASSERT_TRUE(read_number(p.judge.data(), p.judge.size(), judge_value));
+    ASSERT_TRUE(read_number(p.team.data(), p.team.size(), team_value)) << p.team;
+    ASSERT_TRUE(within_tolerance(s, judge_value, team_value))
+        << p.judge << " " << p.team << " abs " << s.float_absolute_tolerance << " rel "
+        << s.float_relative_tolerance;
+  }
+  EXPECT_GT(settled, rounds(50000) / 20);
+}
+
+// The same pairs through the whole engine, a few to an output.
+TEST(FastEngine, SharedDigitPairsAgreeWithThePlainPath) {
+  random_engine r(20);
+  int verdicts[2] = {0, 0};
+  for (int round = 0, n = rounds(3000); round < n; ++round) {
+    comparison_settings s;
+    s.use_floats = true;
+    s.space_change_sensitive = pick(r, 2) == 0;
+    s.float_absolute_tolerance = std::pow(10.0, -static_cast<int>(pick(r, 12)));
+    s.float_relative_tolerance = std::pow(10.0, -static_cast<int>(pick(r, 12)));
+    generated_pair p;
+    for (std::size_t k = 1 + pick(r, 8); k > 0; --k) {
+      generated_pair pair = shared_digit_pair(r);
+      p.judge += pair.judge + "\n";
+      p.team += pair.team + "\n";
+    }
+    run_outcome expected = run(compare_plain, s, p, 1 << 16, false);
+    ++verdicts[expected.status - 42];
+    ASSERT_EQ(run(compare_fast, s, p, 1 << 16, false), expected) << describe(s, p);
+  }
+  EXPECT_GT(verdicts[0], rounds(3000) / 10);
+  EXPECT_GT(verdicts[1], rounds(3000) / 10);
+}
+
 // Long tokens equal for a long stretch and then different, at any position
 // relative to the buffer's end: the judge answer is read once, and the team
 // token held only as far as it matches.

@@ -32,6 +32,20 @@ TEST(DigitBlocks, DigitBits) {
   }
 }
 
+TEST(DigitBlocks, EqualBits) {
+  std::mt19937_64 r(24);
+  for (int round = 0; round < 100000; ++round) {
+    std::string a = random_bytes(r, 16), b = a;
+    for (int changes = static_cast<int>(r() % 4); changes > 0; --changes)
+      b[r() % 16] = static_cast<char>(r());
+    unsigned expected = 0;
+    for (int i = 0; i < 16; ++i)
+      if (a[i] == b[i]) expected |= 1u << i;
+    ASSERT_EQ(equal_bits_portable(a.data(), b.data()), expected) << testing::PrintToString(b);
+    ASSERT_EQ(equal_bits(a.data(), b.data()), expected) << testing::PrintToString(b);
+  }
+}
+
 TEST(DigitBlocks, SixteenDigits) {
   std::mt19937_64 r(22);
   for (int round = 0; round < 100000; ++round) {
