@@ -1,7 +1,9 @@
 // Fuzz target: the number reader against the C library's scan. On any text
 // the reader must decide as the scan does, to the same bits; a token fed in
-// pieces must read as the whole token; and the reader must never read outside
-// the bytes it is given.
+// pieces, or read where more bytes follow it, must read as the whole token;
+// an approximate value must be as close as it claims; and the reader must
+// never read outside the bytes it is given.
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -37,5 +39,21 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size
   number_reading expected{false, 0};
   expected.is_number = scanned_isfloat(token.c_str(), expected.value);
   if (!(whole == expected) || !(pieces == expected)) std::abort();
+
+  // As a token at the start of a buffer that goes on: the reader may look
+  // past the token, at the bytes that follow it.
+  number_reading in_buffer{false, 0};
+  char const *end = bytes.data() + size;
+  if (read_token_number(bytes.data(), end, in_buffer.is_number, in_buffer.value) !=
+          bytes.data() + token_size ||
+      !(in_buffer == expected))
+    std::abort();
+  // Its approximate value, where there is one, is as close as it claims.
+  plain_decimal d;
+  double approximate;
+  if (parse_plain_decimal(bytes.data(), end, d) != nullptr &&
+      approximate_value(d, end, approximate) &&
+      !(std::fabs(approximate - expected.value) <= approximation_error * std::fabs(expected.value)))
+    std::abort();
   return 0;
 }

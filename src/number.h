@@ -395,7 +395,7 @@ inline int lay_out_plain_decimal(char const *text, std::uint64_t digits, int wid
   int i = run_end(sign);
   d.integer_digits = i - sign;
   d.fraction_digits = 0;
-  if (text[i] == '.') {
+  if (i < width && text[i] == '.') {
     int fraction_end = run_end(i + 1);
     d.fraction_digits = fraction_end - i - 1;
     i = fraction_end;
@@ -440,7 +440,7 @@ inline char const *parse_plain_decimal(char const *p, char const *end, plain_dec
   char const *text = p;
   if (end - p < static_cast<std::ptrdiff_t>(sizeof copy)) {
     std::memset(copy, ' ', sizeof copy);
-    std::memcpy(copy, p, static_cast<std::size_t>(end - p));
+    if (end != p) std::memcpy(copy, p, static_cast<std::size_t>(end - p)); // p may be null
     text = copy;
   }
   std::uint64_t digits = digit_bits(text) | std::uint64_t{digit_bits(text + 16)} << 16;

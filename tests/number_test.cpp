@@ -266,8 +266,8 @@ TEST(NumberReader, GeneratedDecimals) {
     if (r() % 4 == 0) text += std::string(r() % 30, '0');
     // Lengths around 32 and 64 too: the reader looks at the first 32 bytes
     // of a number, then at the first 63.
-    static std::size_t const lengths[] = {1,  5,  17, 19, 20, 25,  29,  30,  31,  32,
-                                          40, 59, 60, 61, 62, 100, 770, 800, 2000};
+    static std::size_t const lengths[] = {1,  5,  17, 19, 20, 25, 29,  30,  31,  32,  40,
+                                          59, 60, 61, 62, 63, 64, 100, 770, 800, 2000};
     std::string digits = random_digits(r, lengths[r() % std::size(lengths)]);
     if (r() % 2 == 0) digits.insert(r() % (digits.size() + 1), ".");
     if (r() % 5 == 0) digits.insert(0, "0." + std::string(r() % 400, '0'));
@@ -282,6 +282,20 @@ TEST(NumberReader, GeneratedDecimals) {
       text += std::to_string(exponent < 0 ? -exponent : exponent);
     }
     agrees(text);
+  }
+}
+
+// Every shape of plain decimal whose end falls near the 32nd or the 64th
+// byte, where the reader looks further or leaves the text to the scanner.
+TEST(NumberReader, TextsAroundTheWindowEdges) {
+  random_engine r(15);
+  for (std::size_t n = 26; n <= 68; ++n) {
+    std::string digits = random_digits(r, n);
+    for (std::string const &text :
+         {digits, digits + ".", "-" + digits + ".", "." + digits, digits + "e5", digits + "e",
+          digits.substr(0, n / 2) + "." + digits.substr(n / 2) + "e-12", "+" + digits + "E+1",
+          digits + "e" + std::string(10, '0') + "7"})
+      agrees(text);
   }
 }
 
