@@ -128,6 +128,14 @@ void roundtrip(pair_writer &out, long bytes, random_bits &r) {
   }
 }
 
+// The same values in another notation: the judge's and the team's texts share
+// no more than a sign and a first digit, so every pair is read to its value.
+void reformatted(pair_writer &out, long bytes, random_bits &r) {
+  number_lines(out, bytes, r, "%.9f%s", "%.15e%s", [](random_bits &r) {
+    return (static_cast<double>(r.below(2000000000000001)) - 1e15) / 1e9;
+  });
+}
+
 // Integer parts of 26 digits: three decimals for the judge, one for the team.
 void wide(pair_writer &out, long bytes, random_bits &r) {
   while (out.size() < bytes) {
@@ -171,7 +179,8 @@ void mismatch(pair_writer &out, long bytes, random_bits &r) {
 int main(int argc, char **argv) {
   if (argc < 3) {
     std::fprintf(stderr,
-                 "usage: %s <ints|words|floats|digits20|scientific|roundtrip|wide|longtok|spaces|"
+                 "usage: %s "
+                 "<ints|words|floats|digits20|scientific|roundtrip|reformatted|wide|longtok|spaces|"
                  "mismatch> <dir> [MB]\n",
                  argv[0]);
     return 2;
@@ -199,6 +208,8 @@ int main(int argc, char **argv) {
     scientific(out, bytes, r);
   else if (name == "roundtrip")
     roundtrip(out, bytes, r);
+  else if (name == "reformatted")
+    reformatted(out, bytes, r);
   else if (name == "wide")
     wide(out, bytes, r);
   else if (name == "longtok")

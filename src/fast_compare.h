@@ -269,6 +269,7 @@ inline void accept_number_pairs(comparison_settings const &s, shared_digit_rule 
                                 byte_reader &judge, byte_reader &team) {
   char const *const j_end = judge.buf + judge.end;
   char const *const t_end = team.buf + team.end;
+  int pairs_before_shared_digits = 0, misses_in_a_row = 0;
   for (;;) {
     char const *j = judge.buf + judge.begin;
     char const *t = team.buf + team.begin;
@@ -284,9 +285,16 @@ inline void accept_number_pairs(comparison_settings const &s, shared_digit_rule 
     plain_decimal judge_digits;
     char const *j_stop = parse_plain_decimal(j, j_end, judge_digits);
     bool judge_ends_inside = j_stop != nullptr && j_stop != j_end;
-    char const *t_stop = judge_ends_inside && j_end - j >= 64 && t_end - t >= 64
-                             ? settle_by_shared_digits(rule, judge_digits, j, j_stop - j, t)
-                             : nullptr;
+    char const *t_stop = nullptr;
+    if (pairs_before_shared_digits > 0) {
+      --pairs_before_shared_digits;
+    } else if (judge_ends_inside && j_end - j >= 64 && t_end - t >= 64) {
+      t_stop = settle_by_shared_digits(rule, judge_digits, j, j_stop - j, t);
+      // An output printed otherwise than the judge's seldom shares enough
+      // digits: after a few misses in a row, it is tried only now and then.
+      misses_in_a_row = t_stop == nullptr ? misses_in_a_row + 1 : 0;
+      if (misses_in_a_row >= 4) pairs_before_shared_digits = 64;
+    }
     if (t_stop == nullptr) {
       plain_decimal team_digits;
       t_stop = parse_plain_decimal(t, t_end, team_digits);
