@@ -137,29 +137,24 @@ inline sixteen_digits read_sixteen_digits_sse2(char const *p, int point, int cou
           static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(eights, eights)))};
 }
 
-inline unsigned digit_bits(char const *p) {
-  return digit_bits_sse2(p);
-}
-inline unsigned equal_bits(char const *a, char const *b) {
-  return equal_bits_sse2(a, b);
-}
-inline sixteen_digits read_sixteen_digits(char const *p, int point, int count) {
-  return read_sixteen_digits_sse2(p, point, count);
-}
-
-#else
-
-inline unsigned digit_bits(char const *p) {
-  return digit_bits_portable(p);
-}
-inline unsigned equal_bits(char const *a, char const *b) {
-  return equal_bits_portable(a, b);
-}
-inline sixteen_digits read_sixteen_digits(char const *p, int point, int count) {
-  return read_sixteen_digits_portable(p, point, count);
-}
-
 #endif
+
+// The form this machine uses.
+#if DIGIT_BLOCKS_SSE2
+#define DIGIT_BLOCKS_FORM(operation) operation##_sse2
+#else
+#define DIGIT_BLOCKS_FORM(operation) operation##_portable
+#endif
+
+inline unsigned digit_bits(char const *p) {
+  return DIGIT_BLOCKS_FORM(digit_bits)(p);
+}
+inline unsigned equal_bits(char const *a, char const *b) {
+  return DIGIT_BLOCKS_FORM(equal_bits)(a, b);
+}
+inline sixteen_digits read_sixteen_digits(char const *p, int point, int count) {
+  return DIGIT_BLOCKS_FORM(read_sixteen_digits)(p, point, count);
+}
 
 inline int count_trailing_zeros(std::uint64_t word) { // word != 0
 #if defined(__GNUC__)

@@ -164,11 +164,12 @@ inline bool surely_within_tolerance(comparison_settings const &s, double judge, 
   constexpr double margin = approximation_error * 0x1p8;
   double error = (std::fabs(judge) + std::fabs(team)) * 2 * approximation_error;
   double most = (std::fabs(judge - team) + error) * (1 + margin);
-  // Bitwise operators: which test passes varies from pair to pair, and a
-  // branch on it would be mispredicted half the time.
-  return std::isfinite(judge) & std::isfinite(team) &
-         ((s.float_absolute_tolerance >= most) |
-          (std::fabs(judge) * (1 - margin) * s.float_relative_tolerance * (1 - margin) >= most));
+  bool absolute = s.float_absolute_tolerance >= most;
+  bool relative =
+      std::fabs(judge) * (1 - margin) * s.float_relative_tolerance * (1 - margin) >= most;
+  // A bitwise or: which test passes varies from pair to pair, and a branch on
+  // it would be mispredicted half the time.
+  return std::isfinite(judge) && std::isfinite(team) && (absolute | relative);
 }
 
 // The number token at p, ended by whitespace inside the buffered bytes, read
@@ -300,8 +301,8 @@ inline void accept_number_pairs(comparison_settings const &s, shared_digit_rule 
       t_stop = parse_plain_decimal(t, t_end, team_digits);
       double judge_value, team_value;
       bool approximated = judge_ends_inside && t_stop != nullptr && t_stop != t_end &&
-                          approximate_value(judge_digits, j_end, judge_value) &
-                              approximate_value(team_digits, t_end, team_value);
+                          approximate_value(judge_digits, j_end, judge_value) &&
+                          approximate_value(team_digits, t_end, team_value);
       if (!approximated || !surely_within_tolerance(s, judge_value, team_value)) {
         // Not two plain decimals, or rounding may matter: the exact values
         // decide.

@@ -28,16 +28,6 @@
 #include "digit_blocks.h"
 #include "text.h"
 
-// -magnitude when `negative`, computed without a branch: signs in a team's
-// output follow no pattern a processor could predict.
-inline double signed_value(bool negative, double magnitude) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &magnitude, sizeof bits);
-  bits ^= std::uint64_t{negative} << 63;
-  std::memcpy(&magnitude, &bits, sizeof bits);
-  return magnitude;
-}
-
 // Where the scan is in a number text. Each step names what has been taken.
 enum class number_step : std::uint8_t {
   start,           // nothing
@@ -274,7 +264,7 @@ inline std::int64_t total_exponent(number_scanner const &s) {
 }
 
 inline double with_sign(number_scanner const &s, double magnitude) {
-  return signed_value(s.negative, magnitude);
+  return s.negative ? -magnitude : magnitude;
 }
 
 // The kept decimal digits d, the sticky digit and the exponent make the text
@@ -424,7 +414,7 @@ inline int lay_out_plain_decimal(char const *text, std::uint64_t digits, int wid
       for (; exponent < 1000000000000 && first < i; ++first)
         exponent = exponent * 10 + (text[first] - '0');
     }
-    d.exponent = negative_exponent ? -exponent : exponent; // no branch: a conditional move
+    d.exponent = negative_exponent ? -exponent : exponent;
   }
   return is_space(static_cast<unsigned char>(text[i])) ? i : -1;
 }
@@ -506,7 +496,7 @@ inline bool plain_decimal_value(plain_decimal const &d, double &value) {
     if (truncated && rounded != fast_float::compute_float<double_format>(q, w + 1)) return false;
     fast_float::to_float(false, rounded, magnitude);
   }
-  value = signed_value(d.negative, magnitude);
+  value = d.negative ? -magnitude : magnitude;
   return true;
 }
 
@@ -521,8 +511,8 @@ inline char const *read_plain_decimal(char const *p, char const *end, double &va
 constexpr double approximation_error = 0x1p-45;
 
 // The approximate value stage: the first 16 significant digits of the
-// mantissa, in two halves, each times a power of ten from a table. The digits
-// past the 16th are dropped (less than 10^-15 of the value) and five roundings
+// mantissa as an integer, times a power of ten from a table. The digits past
+// the 16th are dropped (less than 10^-15 of the value) and three roundings
 // follow, so the value is within 2^-49 of the exact one. False out of the
 // range where that bound holds. `end` bounds the bytes that may be read: the
 // number's and after.
@@ -569,8 +559,7 @@ inline bool approximate_value(plain_decimal const &d, char const *end, double &v
   // the value lies between 2^-1000 and 2^1000.
   std::int64_t q = d.exponent - d.fraction_digits + (n - 16);
   if (q < -300 || q > 280) return false;
-  // The sign goes on the digits, below 2^63, before the conversion: a
-  // conditional move on the way rather than a detour after it.
+  // The sign goes on the digits, below 2^63, before they convert.
   auto digits = static_cast<std::int64_t>(w.first) * 100000000 + w.second;
   value = static_cast<double>(d.negative ? -digits : digits) * table.of_ten[q + 300];
   return true;
