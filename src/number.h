@@ -81,6 +81,18 @@ inline bool is_decimal_digit(unsigned char c) {
   return static_cast<unsigned>(c - '0') < 10;
 }
 
+// Whether all eight bytes of the word are hexadecimal digits: with letters
+// lowered, each in '0' to '9' or 'a' to 'f'. No sum carries out of a byte.
+inline bool are_hex_digits(std::uint64_t word) {
+  constexpr std::uint64_t ones = 0x0101010101010101, high = 0x8080808080808080;
+  std::uint64_t lowered = word | 0x20 * ones;
+  std::uint64_t low_seven = lowered & ~high;
+  auto in_range = [&](unsigned first, unsigned last) {
+    return (low_seven + (0x80 - first) * ones) & ~(low_seven + (0x80 - last - 1) * ones);
+  };
+  return ((in_range('0', '9') | in_range('a', 'f')) & ~lowered & high) == high;
+}
+
 // The value of a hexadecimal digit, or -1.
 inline int hex_digit_value(unsigned char c) {
   if (is_decimal_digit(c)) return c - '0';
@@ -100,6 +112,7 @@ inline void take_decimal_digits(number_scanner &s, char const *p, char const *en
   s.got_digit = true;
   if (!s.significant) {
     char const *first = p;
+    while (end - p >= 8 && load_little_endian(p) == 0x3030303030303030) p += 8;
     while (p < end && *p == '0') ++p;
     if (s.got_point) s.scale -= p - first;
     if (p == end) return;
@@ -214,6 +227,17 @@ inline char const *scan_number(number_scanner &s, char const *p, char const *end
         p = run_end;
       } else if (s.hexadecimal && hex_digit_value(c) >= 0) {
         // The whole run here, not a turn of the outer loop for each digit.
+        // Leading zeros and digits past the kept ones go eight at a time:
+        // they only scale the value, and the latter tell whether any is not 0.
+        constexpr std::uint64_t zeros = 0x3030303030303030;
+        for (; !s.significant && end - p >= 8 && load_little_endian(p) == zeros; p += 8) {
+          s.got_digit = true;
+          if (s.got_point) s.scale -= 32;
+        }
+        for (; s.hex_kept == 16 && end - p >= 8 && are_hex_digits(load_little_endian(p)); p += 8) {
+          if (!s.got_point) s.scale += 32;
+          s.sticky = s.sticky || load_little_endian(p) != zeros;
+        }
         for (int value; p < end && (value = hex_digit_value(static_cast<unsigned char>(*p))) >= 0;
              ++p)
           take_hex_digit(s, value);

@@ -374,6 +374,22 @@ TEST(NumberReader, GeneratedHexadecimals) {
   }
 }
 
+// The eight-byte test that lets long hexadecimal runs go by in words.
+TEST(NumberReader, HexDigitWords) {
+  random_engine r(16);
+  static char const near_hex[] = "09afAF/:`g@G.xX \x80\xb0\xc6\xe1";
+  for (int round = 0; round < 100000; ++round) {
+    char bytes[8];
+    bool expected = true;
+    for (char &c : bytes) {
+      c = r() % 3 == 0 ? near_hex[r() % (sizeof near_hex - 1)] : "0123456789abcdefABCDEF"[r() % 22];
+      expected = expected && hex_digit_value(static_cast<unsigned char>(c)) >= 0;
+    }
+    ASSERT_EQ(are_hex_digits(load_little_endian(bytes)), expected)
+        << testing::PrintToString(std::string(bytes, 8));
+  }
+}
+
 // Texts far past what a buffer holds still read to the scan's value.
 TEST(NumberReader, VeryLongTexts) {
   for (std::string text :
