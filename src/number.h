@@ -81,16 +81,19 @@ inline bool is_decimal_digit(unsigned char c) {
   return static_cast<unsigned>(c - '0') < 10;
 }
 
-// Whether all eight bytes of the word are hexadecimal digits: with letters
-// lowered, each in '0' to '9' or 'a' to 'f'. No sum carries out of a byte.
+// Whether all eight bytes of the word are hexadecimal digits: each in '0'
+// to '9', or in 'a' to 'f' once lowered. No sum carries out of a byte.
 inline bool are_hex_digits(std::uint64_t word) {
   constexpr std::uint64_t ones = 0x0101010101010101, high = 0x8080808080808080;
-  std::uint64_t lowered = word | 0x20 * ones;
-  std::uint64_t low_seven = lowered & ~high;
-  auto in_range = [&](unsigned first, unsigned last) {
-    return (low_seven + (0x80 - first) * ones) & ~(low_seven + (0x80 - last - 1) * ones);
+  // The high bit of each byte of `bytes` in [first, last].
+  auto in_range = [](std::uint64_t bytes, unsigned first, unsigned last) {
+    std::uint64_t low_seven = bytes & ~high;
+    return (low_seven + (0x80 - first) * ones) & ~(low_seven + (0x80 - last - 1) * ones) & ~bytes &
+           high;
   };
-  return ((in_range('0', '9') | in_range('a', 'f')) & ~lowered & high) == high;
+  // Lowering maps no other byte into 'a' to 'f', but it would map bytes
+  // 0x10 to 0x19 onto the digits: those are tested as they are.
+  return (in_range(word, '0', '9') | in_range(word | 0x20 * ones, 'a', 'f')) == high;
 }
 
 // The value of a hexadecimal digit, or -1.

@@ -377,7 +377,8 @@ TEST(NumberReader, GeneratedHexadecimals) {
 // The eight-byte test that lets long hexadecimal runs go by in words.
 TEST(NumberReader, HexDigitWords) {
   random_engine r(16);
-  static char const near_hex[] = "09afAF/:`g@G.xX \x80\xb0\xc6\xe1";
+  // Around the ranges, and bytes that lowering would move into them.
+  static char const near_hex[] = "09afAF/:`g@G.xX \x10\x16\x19\x41\x80\xb0\xc6\xe1";
   for (int round = 0; round < 100000; ++round) {
     char bytes[8];
     bool expected = true;
