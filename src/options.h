@@ -10,9 +10,9 @@
 inline char const *const USAGE = "Usage: %s judge_in judge_ans feedback_file [options] < team_out";
 
 // Reads options from argv[4] on. Any fault (an unknown word, a missing value,
-// a value that is not a whole number) is a usage error, whose explaining line
-// names the word at fault; values are not range-checked, so a negative
-// tolerance simply stays out of force.
+// a value that is not a number from end to end) is a usage error, whose
+// explaining line names the word at fault; values are not range-checked, so a
+// negative tolerance simply stays out of force.
 inline comparison_settings read_options(int argc, char **argv) {
   comparison_settings s;
   auto value_of = [&](int i) {
