@@ -189,10 +189,14 @@ inline char const *read_pair_number(char const *p, char const *end, double &valu
 // tolerance, `lead` telling whether the judge's first digit is other than 0
 // (so that the number is at least 10^(I - 1)); `needed_with_exponent[I]` is
 // the same for a pair with exponent whose first digit is not 0, by the
-// relative tolerance alone. 127 when no f does.
+// relative tolerance alone. 127 when no f does. `same_text_accepted`: two
+// texts alike to the last byte have one finite value, which the tolerance
+// test accepts unless only an infinite relative tolerance is in force (0
+// times infinity is no number).
 struct shared_digit_rule {
   std::int8_t needed[32][2];
   std::int8_t needed_with_exponent[32];
+  bool same_text_accepted;
 };
 
 // The doubles differ from the texts' values by less than 2^-53 of each, and
@@ -201,6 +205,9 @@ struct shared_digit_rule {
 // over.
 inline shared_digit_rule shared_digit_rule_for(comparison_settings const &s) {
   shared_digit_rule rule;
+  rule.same_text_accepted =
+      s.float_absolute_tolerance >= 0 ||
+      (s.float_relative_tolerance >= 0 && std::isfinite(s.float_relative_tolerance));
   auto least_digits = [](auto suffices) {
     for (int f = 0; f <= 40; ++f)
       if (suffices(8 * std::pow(10.0, -f))) return static_cast<std::int8_t>(f);
@@ -235,18 +242,25 @@ inline char const *settle_by_shared_digits(shared_digit_rule const &rule,
   std::ptrdiff_t point = sign + judge.integer_digits;
   std::ptrdiff_t mantissa = point + 1 + judge.fraction_digits;
   std::ptrdiff_t exponent_length = judge_length - mantissa; // the exponent's text
-  // A fraction, within the 32 bytes compared, and an exponent of 8 bytes at
-  // most that keeps both numbers far from the ends of the doubles.
-  if (judge.fraction_digits == 0 || judge_length >= 32 || exponent_length > 8 ||
-      judge.exponent < -290 || judge.exponent + judge.integer_digits > 290)
+  // Within the 32 bytes compared, and an exponent of 8 bytes at most that
+  // keeps both numbers far from the ends of the doubles.
+  if (judge_length >= 32 || exponent_length > 8 || judge.exponent < -290 ||
+      judge.exponent + judge.integer_digits > 290)
     return nullptr;
   std::uint64_t equal = equal_bits(j, t) | std::uint64_t{equal_bits(j + 16, t + 16)} << 16;
-  std::ptrdiff_t shared = std::min<std::ptrdiff_t>(count_trailing_zeros(~equal), mantissa);
+  std::ptrdiff_t shared = count_trailing_zeros(~equal);
+  if (shared >= judge_length && rule.same_text_accepted &&
+      is_space(static_cast<unsigned char>(t[judge_length])))
+    return t + judge_length;
+  if (judge.fraction_digits == 0) return nullptr;
+  shared = std::min(shared, mantissa);
   bool lead = judge.integer_digits > 0 && *judge.digits != '0';
   int needed = exponent_length == 0 ? rule.needed[judge.integer_digits][lead]
                : lead               ? rule.needed_with_exponent[judge.integer_digits]
                                     : 127;
-  if (shared - point - 1 < needed) return nullptr;
+  // Without integer digits, the team's text needs a fraction digit to be a
+  // number at all: "." is none.
+  if (shared - point - 1 < std::max(needed, judge.integer_digits == 0 ? 1 : 0)) return nullptr;
   // The team's text goes on with digits alone, if any, then the judge's
   // exponent text, then whitespace.
   std::uint64_t digits = digit_bits(t) | std::uint64_t{digit_bits(t + 16)} << 16;

@@ -268,8 +268,13 @@ generated_pair shared_digit_pair(random_engine &r) {
   static std::size_t const integer_lengths[] = {0, 1, 1, 2, 6, 9, 15, 20, 30};
   for (std::size_t n = integer_lengths[pick(r, std::size(integer_lengths))]; n > 0; --n)
     digits += static_cast<char>('0' + pick(r, 10));
-  digits += '.';
-  for (std::size_t n = 1 + pick(r, 20); n > 0; --n) digits += static_cast<char>('0' + pick(r, 10));
+  if (pick(r, 4) == 0) { // an integer
+    if (digits.empty()) digits = "0";
+  } else {
+    digits += '.';
+    for (std::size_t n = 1 + pick(r, 20); n > 0; --n)
+      digits += static_cast<char>('0' + pick(r, 10));
+  }
   std::string sign = pick(r, 3) == 0 ? "" : pick(r, 4) == 0 ? "+" : "-";
   static char const *const exponents[] = {"", "", "", "e-13", "E+05", "e7", "e-300", "e290", "e-0"};
   std::string exponent = exponents[pick(r, std::size(exponents))];
@@ -279,7 +284,22 @@ generated_pair shared_digit_pair(random_engine &r) {
   for (std::size_t n = pick(r, 12); n > 0; --n) team += static_cast<char>('0' + pick(r, 10));
   team += pick(r, 10) == 0 ? exponents[pick(r, std::size(exponents))] : exponent;
   if (pick(r, 20) == 0) team += "x";
+  if (pick(r, 4) == 0) team = judge; // the same text
   return {judge, team};
+}
+
+// A tolerance out of force, 0, a power of ten or infinite.
+double some_tolerance(random_engine &r) {
+  switch (pick(r, 8)) {
+  case 0:
+    return -1;
+  case 1:
+    return 0;
+  case 2:
+    return HUGE_VAL;
+  default:
+    return std::pow(10.0, -static_cast<int>(pick(r, 16)));
+  }
 }
 
 TEST(FastEngine, SharedDigitsSettleOnlyPairsWithinTolerance) {
@@ -288,10 +308,9 @@ TEST(FastEngine, SharedDigitsSettleOnlyPairsWithinTolerance) {
   for (int round = 0, n = rounds(50000); round < n; ++round) {
     comparison_settings s;
     s.use_floats = true;
-    s.float_absolute_tolerance =
-        pick(r, 3) == 0 ? -1 : std::pow(10.0, -static_cast<int>(pick(r, 16)));
-    s.float_relative_tolerance =
-        pick(r, 3) == 0 ? -1 : std::pow(10.0, -static_cast<int>(pick(r, 16)));
+    s.float_absolute_tolerance = some_tolerance(r);
+    s.float_relative_tolerance = some_tolerance(r);
+    if (s.float_absolute_tolerance < 0 && s.float_relative_tolerance < 0) continue;
     generated_pair p = shared_digit_pair(r);
     // Inside buffers that go on, as the fast engine meets numbers.
     std::string judge = p.judge + "\n" + std::string(64, '5');
@@ -323,8 +342,9 @@ TEST(FastEngine, SharedDigitPairsAgreeWithThePlainPath) {
     comparison_settings s;
     s.use_floats = true;
     s.space_change_sensitive = pick(r, 2) == 0;
-    s.float_absolute_tolerance = std::pow(10.0, -static_cast<int>(pick(r, 12)));
-    s.float_relative_tolerance = std::pow(10.0, -static_cast<int>(pick(r, 12)));
+    s.float_absolute_tolerance = some_tolerance(r);
+    s.float_relative_tolerance = some_tolerance(r);
+    if (s.float_absolute_tolerance < 0 && s.float_relative_tolerance < 0) continue;
     generated_pair p;
     for (std::size_t k = 1 + pick(r, 8); k > 0; --k) {
       generated_pair pair = shared_digit_pair(r);
