@@ -1,6 +1,7 @@
-// Digits sixteen bytes at a time: which bytes are digits, the value of
-// sixteen digits, and which bytes two texts share. The number reader and the
-// number pairs spend most of their time here.
+// Digits sixteen bytes at a time: which bytes are digits, whitespace or the
+// letters that make a number infinite, the value of sixteen digits, and
+// which bytes two texts share. The number reader and the number pairs spend
+// most of their time here.
 //
 // Each operation has a portable form, on words of eight bytes, and on x86-64
 // one in SSE2 (which every x86-64 processor has), some three times faster.
@@ -41,6 +42,19 @@ inline std::uint64_t eight_digits_value(std::uint64_t word) {
          32;
 }
 
+// Bit i is set when the high bit of byte i of `flags` is, for i from 0 to 7:
+// the eight flags gathered into the top byte, byte i to bit 56 + i.
+inline unsigned gather_high_bits(std::uint64_t flags) {
+  return static_cast<unsigned>(((flags >> 7) * 0x0102040810204080) >> 56);
+}
+
+// The high bit of each byte of `word` that equals c, and no other bit.
+inline std::uint64_t bytes_equal_to(std::uint64_t word, unsigned char c) {
+  constexpr std::uint64_t ones = 0x0101010101010101, high = 0x8080808080808080;
+  std::uint64_t differ = word ^ (c * ones);
+  return ~(((differ & ~high) + ~high) | differ) & high;
+}
+
 // Bit i is set when p[i] is a decimal digit, for i from 0 to 15.
 inline unsigned digit_bits_portable(char const *p) {
   constexpr std::uint64_t ones = 0x0101010101010101, high = 0x8080808080808080;
@@ -52,8 +66,7 @@ inline unsigned digit_bits_portable(char const *p) {
     std::uint64_t low_seven = word & ~high;
     std::uint64_t digit =
         (low_seven + (0x80 - '0') * ones) & ~(low_seven + (0x80 - '9' - 1) * ones) & ~word & high;
-    // Gathers the eight flags into the top byte, byte i to bit 56 + i.
-    bits |= static_cast<unsigned>(((digit >> 7) * 0x0102040810204080) >> 56) << (8 * half);
+    bits |= gather_high_bits(digit) << (8 * half);
   }
   return bits;
 }
@@ -86,18 +99,64 @@ inline sixteen_digits read_sixteen_digits_portable(char const *p, int point, int
 
 // Bit i is set when a[i] == b[i], for i from 0 to 15.
 inline unsigned equal_bits_portable(char const *a, char const *b) {
-  constexpr std::uint64_t high = 0x8080808080808080;
   unsigned bits = 0;
   for (int half = 0; half < 2; ++half) {
     std::uint64_t differ = load_little_endian(a + 8 * half) ^ load_little_endian(b + 8 * half);
-    // The high bit of each byte that is zero, as in the digit test.
-    std::uint64_t zero = ~(((differ & ~high) + ~high) | differ) & high;
-    bits |= static_cast<unsigned>(((zero >> 7) * 0x0102040810204080) >> 56) << (8 * half);
+    bits |= gather_high_bits(bytes_equal_to(differ, 0)) << (8 * half);
+  }
+  return bits;
+}
+
+// Bit i is set when p[i] is whitespace, for i from 0 to 15.
+inline unsigned space_bits_portable(char const *p) {
+  constexpr std::uint64_t ones = 0x0101010101010101, high = 0x8080808080808080;
+  unsigned bits = 0;
+  for (int half = 0; half < 2; ++half) {
+    std::uint64_t word = load_little_endian(p + 8 * half);
+    // Tab to carriage return, 9 to 13, as in the digit test; and the space.
+    std::uint64_t low_seven = word & ~high;
+    std::uint64_t control =
+        (low_seven + (0x80 - '\t') * ones) & ~(low_seven + (0x80 - '\r' - 1) * ones) & ~word & high;
+    bits |= gather_high_bits(control | bytes_equal_to(word, ' ')) << (8 * half);
+  }
+  return bits;
+}
+
+// Bit i is set when p[i] is n, e or p in either case: the letters that a
+// short number text needs to be infinite or no number (inf, nan) or to
+// reach past the doubles (an exponent), for i from 0 to 15.
+inline unsigned exponent_or_n_bits_portable(char const *p) {
+  unsigned bits = 0;
+  for (int half = 0; half < 2; ++half) {
+    // Setting bit 5 takes capitals to small letters, and no other byte to
+    // n, e or p.
+    std::uint64_t lower = load_little_endian(p + 8 * half) | 0x2020202020202020;
+    bits |= gather_high_bits(bytes_equal_to(lower, 'n') | bytes_equal_to(lower, 'e') |
+                             bytes_equal_to(lower, 'p'))
+            << (8 * half);
   }
   return bits;
 }
 
 #if DIGIT_BLOCKS_SSE2
+
+inline unsigned space_bits_sse2(char const *p) {
+  __m128i bytes = _mm_loadu_si128(reinterpret_cast<__m128i const *>(p));
+  // Tab to carriage return move to the five lowest signed bytes.
+  __m128i moved = _mm_add_epi8(bytes, _mm_set1_epi8(static_cast<char>(0x80 - '\t')));
+  __m128i space = _mm_or_si128(_mm_cmplt_epi8(moved, _mm_set1_epi8(-128 + 5)),
+                               _mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')));
+  return static_cast<unsigned>(_mm_movemask_epi8(space));
+}
+
+inline unsigned exponent_or_n_bits_sse2(char const *p) {
+  __m128i lower =
+      _mm_or_si128(_mm_loadu_si128(reinterpret_cast<__m128i const *>(p)), _mm_set1_epi8(0x20));
+  __m128i found = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(lower, _mm_set1_epi8('n')),
+                                            _mm_cmpeq_epi8(lower, _mm_set1_epi8('e'))),
+                               _mm_cmpeq_epi8(lower, _mm_set1_epi8('p')));
+  return static_cast<unsigned>(_mm_movemask_epi8(found));
+}
 
 inline unsigned equal_bits_sse2(char const *a, char const *b) {
   __m128i x = _mm_loadu_si128(reinterpret_cast<__m128i const *>(a));
@@ -151,6 +210,12 @@ inline unsigned digit_bits(char const *p) {
 }
 inline unsigned equal_bits(char const *a, char const *b) {
   return DIGIT_BLOCKS_FORM(equal_bits)(a, b);
+}
+inline unsigned space_bits(char const *p) {
+  return DIGIT_BLOCKS_FORM(space_bits)(p);
+}
+inline unsigned exponent_or_n_bits(char const *p) {
+  return DIGIT_BLOCKS_FORM(exponent_or_n_bits)(p);
 }
 inline sixteen_digits read_sixteen_digits(char const *p, int point, int count) {
   return DIGIT_BLOCKS_FORM(read_sixteen_digits)(p, point, count);

@@ -242,18 +242,13 @@ inline char const *settle_by_shared_digits(shared_digit_rule const &rule,
   std::ptrdiff_t point = sign + judge.integer_digits;
   std::ptrdiff_t mantissa = point + 1 + judge.fraction_digits;
   std::ptrdiff_t exponent_length = judge_length - mantissa; // the exponent's text
-  // Within the 32 bytes compared, and an exponent of 8 bytes at most that
-  // keeps both numbers far from the ends of the doubles.
-  if (judge_length >= 32 || exponent_length > 8 || judge.exponent < -290 ||
-      judge.exponent + judge.integer_digits > 290)
+  // A fraction, within the 32 bytes compared, and an exponent of 8 bytes at
+  // most that keeps both numbers far from the ends of the doubles.
+  if (judge.fraction_digits == 0 || judge_length >= 32 || exponent_length > 8 ||
+      judge.exponent < -290 || judge.exponent + judge.integer_digits > 290)
     return nullptr;
   std::uint64_t equal = equal_bits(j, t) | std::uint64_t{equal_bits(j + 16, t + 16)} << 16;
-  std::ptrdiff_t shared = count_trailing_zeros(~equal);
-  if (shared >= judge_length && rule.same_text_accepted &&
-      is_space(static_cast<unsigned char>(t[judge_length])))
-    return t + judge_length;
-  if (judge.fraction_digits == 0) return nullptr;
-  shared = std::min(shared, mantissa);
+  std::ptrdiff_t shared = std::min<std::ptrdiff_t>(count_trailing_zeros(~equal), mantissa);
   bool lead = judge.integer_digits > 0 && *judge.digits != '0';
   int needed = exponent_length == 0 ? rule.needed[judge.integer_digits][lead]
                : lead               ? rule.needed_with_exponent[judge.integer_digits]
@@ -273,6 +268,45 @@ inline char const *settle_by_shared_digits(shared_digit_rule const &rule,
   return is_space(static_cast<unsigned char>(t[end])) ? t + end : nullptr;
 }
 
+// The length of the token at j when t holds the same bytes and then
+// whitespace, the token is shorter than 32 bytes, and it is surely no number
+// or a finite one; else 0. Such a pair is accepted whatever the token is:
+// the same text, or the same finite value where the rule accepts that. A
+// number text that is infinite or no number (inf, nan) or reaches past the
+// doubles (an exponent) starts with a digit, a point, an i or an n after its
+// sign, and holds an n, an e or a p. Both texts have 64 bytes readable.
+inline std::ptrdiff_t same_short_token(char const *j, char const *t) {
+  std::uint32_t ends = space_bits(j) | space_bits(j + 16) << 16;
+  if (ends == 0) return 0;
+  int length = count_trailing_zeros(ends);
+  std::uint32_t token = (std::uint32_t{1} << length) - 1;
+  std::uint32_t equal = equal_bits(j, t) | equal_bits(j + 16, t + 16) << 16;
+  if ((equal & token) != token || !is_space(static_cast<unsigned char>(t[length]))) return 0;
+  auto first = static_cast<unsigned char>(j[(j[0] == '+') | (j[0] == '-')]);
+  bool may_be_number = static_cast<unsigned>(first - '0') < 10 || first == '.' ||
+                       (first | 0x20) == 'i' || (first | 0x20) == 'n';
+  std::uint32_t letters = exponent_or_n_bits(j) | exponent_or_n_bits(j + 16) << 16;
+  return may_be_number && (letters & token) != 0 ? 0 : length;
+}
+
+// A shortcut that an output printed otherwise than the judge's seldom takes:
+// after a few misses in a row, it is tried only now and then, so that such
+// an output pays little for it.
+struct occasional_shortcut {
+  int pause = 0, misses_in_a_row = 0;
+};
+
+inline bool is_due(occasional_shortcut &c) {
+  if (c.pause == 0) return true;
+  --c.pause;
+  return false;
+}
+
+inline void count_try(occasional_shortcut &c, bool taken) {
+  c.misses_in_a_row = taken ? 0 : c.misses_in_a_row + 1;
+  if (c.misses_in_a_row >= 4) c.pause = 64;
+}
+
 // Under a tolerance, the common pair: two number tokens, both ending inside
 // the buffered bytes, within tolerance. The plain turn accepts such a pair
 // with the same values, so pairs are consumed here while they are of that
@@ -284,7 +318,7 @@ inline void accept_number_pairs(comparison_settings const &s, shared_digit_rule 
                                 byte_reader &judge, byte_reader &team) {
   char const *const j_end = judge.buf + judge.end;
   char const *const t_end = team.buf + team.end;
-  int pairs_before_shared_digits = 0, misses_in_a_row = 0;
+  occasional_shortcut same_text, shared_digits;
   for (;;) {
     char const *j = judge.buf + judge.begin;
     char const *t = team.buf + team.begin;
@@ -297,18 +331,25 @@ inline void accept_number_pairs(comparison_settings const &s, shared_digit_rule 
       while (j < j_end && is_space(*j)) ++j;
       while (t < t_end && is_space(*t)) ++t;
     }
+    char const *j_stop = nullptr, *t_stop = nullptr;
+    bool room = j_end - j >= 64 && t_end - t >= 64;
+    if (room && rule.same_text_accepted && is_due(same_text)) {
+      std::ptrdiff_t length = same_short_token(j, t);
+      count_try(same_text, length > 0);
+      if (length > 0) {
+        j_stop = j + length;
+        t_stop = t + length;
+      }
+    }
     plain_decimal judge_digits;
-    char const *j_stop = parse_plain_decimal(j, j_end, judge_digits);
-    bool judge_ends_inside = j_stop != nullptr && j_stop != j_end;
-    char const *t_stop = nullptr;
-    if (pairs_before_shared_digits > 0) {
-      --pairs_before_shared_digits;
-    } else if (judge_ends_inside && j_end - j >= 64 && t_end - t >= 64) {
-      t_stop = settle_by_shared_digits(rule, judge_digits, j, j_stop - j, t);
-      // An output printed otherwise than the judge's seldom shares enough
-      // digits: after a few misses in a row, it is tried only now and then.
-      misses_in_a_row = t_stop == nullptr ? misses_in_a_row + 1 : 0;
-      if (misses_in_a_row >= 4) pairs_before_shared_digits = 64;
+    bool judge_ends_inside = false;
+    if (t_stop == nullptr) {
+      j_stop = parse_plain_decimal(j, j_end, judge_digits);
+      judge_ends_inside = j_stop != nullptr && j_stop != j_end;
+      if (room && judge_ends_inside && is_due(shared_digits)) {
+        t_stop = settle_by_shared_digits(rule, judge_digits, j, j_stop - j, t);
+        count_try(shared_digits, t_stop != nullptr);
+      }
     }
     if (t_stop == nullptr) {
       plain_decimal team_digits;

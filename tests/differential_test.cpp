@@ -193,6 +193,13 @@ TEST(FastEngine, AgreesWithThePlainPath) {
     comparison_settings s = generate_settings(r);
     generated_pair p = generate_pair(r);
     if (pick(r, 4) == 0) p.team = p.judge; // equal inputs run the bulk skip
+    if (pick(r, 2) == 0) {
+      // Bytes after the tokens, in both buffers, as the pair loop's
+      // shortcuts need them.
+      std::string filler = "\n" + std::string(80, '7') + "\n";
+      p.judge += filler;
+      p.team += filler;
+    }
     run_outcome expected = run(compare_plain, s, p, 1 << 16, false);
     ASSERT_TRUE(expected.status == 42 || expected.status == 43) << describe(s, p);
     ++verdicts[expected.status - 42];

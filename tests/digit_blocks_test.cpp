@@ -13,23 +13,41 @@ namespace {
 
 std::string random_bytes(std::mt19937_64 &r, std::size_t n) {
   // Mostly the bytes around the digits, where a range test goes wrong.
-  static char const near_digits[] = "0123456789/:.eE-+ \t\x80\xb0\xb9\xff";
+  static char const near_digits[] = "0123456789/:.eE-+ \t\x80\xb0\xb9\xff"
+                                    "\n\r\x08\x0e\x0b\x0c\x1f!nNpPdDoOqQ\x89\x8d\xa0";
   std::string bytes(n, '\0');
   for (char &c : bytes)
     c = r() % 4 == 0 ? static_cast<char>(r()) : near_digits[r() % (sizeof near_digits - 1)];
   return bytes;
 }
 
-TEST(DigitBlocks, DigitBits) {
-  std::mt19937_64 r(21);
+// A byte test in both forms against a plain loop over the same bytes.
+template <class Portable, class Chosen, class Test>
+void expect_bits(int seed, Portable portable, Chosen chosen, Test test) {
+  std::mt19937_64 r(static_cast<std::uint64_t>(seed));
   for (int round = 0; round < 100000; ++round) {
     std::string bytes = random_bytes(r, 16);
     unsigned expected = 0;
     for (int i = 0; i < 16; ++i)
-      if (bytes[i] >= '0' && bytes[i] <= '9') expected |= 1u << i;
-    ASSERT_EQ(digit_bits_portable(bytes.data()), expected) << testing::PrintToString(bytes);
-    ASSERT_EQ(digit_bits(bytes.data()), expected) << testing::PrintToString(bytes);
+      if (test(static_cast<unsigned char>(bytes[i]))) expected |= 1u << i;
+    ASSERT_EQ(portable(bytes.data()), expected) << testing::PrintToString(bytes);
+    ASSERT_EQ(chosen(bytes.data()), expected) << testing::PrintToString(bytes);
   }
+}
+
+TEST(DigitBlocks, DigitBits) {
+  expect_bits(21, digit_bits_portable, digit_bits,
+              [](unsigned char c) { return c >= '0' && c <= '9'; });
+}
+
+TEST(DigitBlocks, SpaceBits) {
+  expect_bits(25, space_bits_portable, space_bits, [](unsigned char c) { return is_space(c); });
+}
+
+TEST(DigitBlocks, ExponentOrNBits) {
+  expect_bits(26, exponent_or_n_bits_portable, exponent_or_n_bits, [](unsigned char c) {
+    return c == 'n' || c == 'N' || c == 'e' || c == 'E' || c == 'p' || c == 'P';
+  });
 }
 
 TEST(DigitBlocks, EqualBits) {
