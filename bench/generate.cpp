@@ -80,6 +80,19 @@ void floats(pair_writer &out, long bytes, random_bits &r) {
   }
 }
 
+// "Case #i: value" lines, as many problems ask: the words written alike,
+// the team's value within 1e-9 relative of the judge's.
+void cases(pair_writer &out, long bytes, random_bits &r) {
+  for (long i = 1; out.size() < bytes; ++i) {
+    double value = (static_cast<double>(r.below(2000000000001)) - 1e12) / 1e6;
+    double off = (static_cast<double>(r.below(2001)) - 1000) * 1e-12;
+    char judge[64], team[64];
+    std::snprintf(judge, sizeof judge, "Case #%ld: %.6f\n", i, value);
+    std::snprintf(team, sizeof team, "Case #%ld: %.6f\n", i, value * (1 + off));
+    out.each(judge, team);
+  }
+}
+
 // Writes five values a line, each printed for the judge and for the team
 // with the two formats.
 template <class Value>
@@ -180,8 +193,8 @@ int main(int argc, char **argv) {
   if (argc < 3) {
     std::fprintf(stderr,
                  "usage: %s "
-                 "<ints|words|floats|digits20|scientific|roundtrip|reformatted|wide|longtok|spaces|"
-                 "mismatch> <dir> [MB]\n",
+                 "<ints|words|floats|cases|digits20|scientific|roundtrip|reformatted|wide|longtok|"
+                 "spaces|mismatch> <dir> [MB]\n",
                  argv[0]);
     return 2;
   }
@@ -202,6 +215,8 @@ int main(int argc, char **argv) {
     words(out, bytes, r);
   else if (name == "floats")
     floats(out, bytes, r);
+  else if (name == "cases")
+    cases(out, bytes, r);
   else if (name == "digits20")
     digits20(out, bytes, r);
   else if (name == "scientific")
