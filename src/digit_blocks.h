@@ -55,19 +55,22 @@ inline std::uint64_t bytes_equal_to(std::uint64_t word, unsigned char c) {
   return ~(((differ & ~high) + ~high) | differ) & high;
 }
 
+// The high bit of each byte of `word` from `least` to `most` (both below
+// 0x80), and no other bit: its low seven bits reach `least`, stay below
+// `most` + 1, and its own high bit is clear. No sum carries out of a byte.
+inline std::uint64_t bytes_in_range(std::uint64_t word, unsigned char least, unsigned char most) {
+  constexpr std::uint64_t ones = 0x0101010101010101, high = 0x8080808080808080;
+  std::uint64_t low_seven = word & ~high;
+  return (low_seven + (0x80 - least) * ones) & ~(low_seven + (0x80 - most - 1) * ones) & ~word &
+         high;
+}
+
 // Bit i is set when p[i] is a decimal digit, for i from 0 to 15.
 inline unsigned digit_bits_portable(char const *p) {
-  constexpr std::uint64_t ones = 0x0101010101010101, high = 0x8080808080808080;
   unsigned bits = 0;
-  for (int half = 0; half < 2; ++half) {
-    std::uint64_t word = load_little_endian(p + 8 * half);
-    // The high bit of each byte: its low seven bits reach '0', stay below
-    // '9' + 1, and its own high bit is clear. No sum carries out of a byte.
-    std::uint64_t low_seven = word & ~high;
-    std::uint64_t digit =
-        (low_seven + (0x80 - '0') * ones) & ~(low_seven + (0x80 - '9' - 1) * ones) & ~word & high;
-    bits |= gather_high_bits(digit) << (8 * half);
-  }
+  for (int half = 0; half < 2; ++half)
+    bits |= gather_high_bits(bytes_in_range(load_little_endian(p + 8 * half), '0', '9'))
+            << (8 * half);
   return bits;
 }
 
@@ -109,15 +112,11 @@ inline unsigned equal_bits_portable(char const *a, char const *b) {
 
 // Bit i is set when p[i] is whitespace, for i from 0 to 15.
 inline unsigned space_bits_portable(char const *p) {
-  constexpr std::uint64_t ones = 0x0101010101010101, high = 0x8080808080808080;
   unsigned bits = 0;
   for (int half = 0; half < 2; ++half) {
     std::uint64_t word = load_little_endian(p + 8 * half);
-    // Tab to carriage return, 9 to 13, as in the digit test; and the space.
-    std::uint64_t low_seven = word & ~high;
-    std::uint64_t control =
-        (low_seven + (0x80 - '\t') * ones) & ~(low_seven + (0x80 - '\r' - 1) * ones) & ~word & high;
-    bits |= gather_high_bits(control | bytes_equal_to(word, ' ')) << (8 * half);
+    bits |= gather_high_bits(bytes_in_range(word, '\t', '\r') | bytes_equal_to(word, ' '))
+            << (8 * half);
   }
   return bits;
 }

@@ -307,13 +307,14 @@ inline void count_try(occasional_shortcut &c, bool taken) {
   if (c.misses_in_a_row >= 4) c.pause = 64;
 }
 
-// Under a tolerance, the common pair: two number tokens, both ending inside
-// the buffered bytes, within tolerance. The plain turn accepts such a pair
-// with the same values, so pairs are consumed here while they are of that
-// kind; the first that is not is left untouched for the plain turn to decide.
+// Under a tolerance, the common pairs: two tokens written alike, or two
+// number tokens within tolerance, all ending inside the buffered bytes. The
+// plain turn accepts such a pair, so pairs are consumed here while they are
+// of that kind; the first that is not is left untouched for the plain turn to
+// decide.
 //
-// Most pairs are plain decimals, settled by the digits they share or else
-// accepted from their approximate values.
+// Most number pairs are plain decimals, settled by the digits they share or
+// else accepted from their approximate values.
 inline void accept_number_pairs(comparison_settings const &s, shared_digit_rule const &rule,
                                 byte_reader &judge, byte_reader &team) {
   char const *const j_end = judge.buf + judge.end;
