@@ -49,12 +49,12 @@ inline input_position position_at(byte_reader const &r, char const *p) {
 // Says on standard error where the first difference is, for a person about to
 // look at a large output: the line and byte offset in each input.
 inline void report_positions(char const *program, input_position j, input_position t) {
-  std::fprintf(explanations(),
-               "%s: first difference: judge answer line %llu, byte offset %llu; "
-               "team output line %llu, byte offset %llu\n",
-               program, static_cast<unsigned long long>(j.line),
-               static_cast<unsigned long long>(j.offset), static_cast<unsigned long long>(t.line),
-               static_cast<unsigned long long>(t.offset));
+  explain_after_message(
+      program,
+      ": first difference: judge answer line %llu, byte offset %llu; "
+      "team output line %llu, byte offset %llu",
+      static_cast<unsigned long long>(j.line), static_cast<unsigned long long>(j.offset),
+      static_cast<unsigned long long>(t.line), static_cast<unsigned long long>(t.offset));
 }
 
 // `judge_at` and `team_at` point at the bytes that differ, or where an input
@@ -106,12 +106,16 @@ inline bool token_number(token t, double &value) {
 
 [[noreturn]] inline void too_large_difference(comparison_settings const &s, double judge,
                                               double team) {
+  // Off the stack, which judging hosts may keep small.
+  static fixed_text numbers[5];
+  numbers[0] = six_decimals(judge);
+  numbers[1] = six_decimals(team);
+  numbers[2] = six_decimals(reported_difference(judge, team));
+  numbers[3] = six_decimals(s.float_absolute_tolerance);
+  numbers[4] = six_decimals(s.float_relative_tolerance);
   wrong_answer("Too large difference.\n Judge: %s\n Team: %s\n Difference: %s\n (abs tol %s "
                "rel tol %s)",
-               six_decimals(judge).c_str(), six_decimals(team).c_str(),
-               six_decimals(reported_difference(judge, team)).c_str(),
-               six_decimals(s.float_absolute_tolerance).c_str(),
-               six_decimals(s.float_relative_tolerance).c_str());
+               numbers[0].text, numbers[1].text, numbers[2].text, numbers[3].text, numbers[4].text);
 }
 
 inline void compare_numbers(comparison_settings const &s, byte_reader const &judge_input,

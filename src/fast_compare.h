@@ -210,12 +210,12 @@ inline shared_digit_rule shared_digit_rule_for(comparison_settings const &s) {
       (s.float_relative_tolerance >= 0 && std::isfinite(s.float_relative_tolerance));
   auto least_digits = [](auto suffices) {
     for (int f = 0; f <= 40; ++f)
-      if (suffices(8 * std::pow(10.0, -f))) return static_cast<std::int8_t>(f);
+      if (suffices(8 * power_of_ten(-f))) return static_cast<std::int8_t>(f);
     return std::int8_t{127};
   };
   bool relative = s.float_relative_tolerance >= 0x1p-45;
   for (int integer_digits = 0; integer_digits < 32; ++integer_digits) {
-    double below = std::pow(10.0, integer_digits), least = below / 10;
+    double below = power_of_ten(integer_digits), least = below / 10;
     bool absolute = 8 * 0x1p-52 * below <= s.float_absolute_tolerance;
     for (int lead = 0; lead < 2; ++lead) {
       bool lead_bounds = lead == 1 && integer_digits > 0;

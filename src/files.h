@@ -14,27 +14,22 @@ inline byte_reader judgein;
 inline byte_reader judgeans;
 
 // The feedback path is the prefix followed directly by the file name, so a
-// directory prefix needs its trailing slash.
-inline FILE *openfeedback(char const *prefix, char const *name, char const *program) {
-  char path[10000];
-  int length = std::snprintf(path, sizeof path, "%s%s", prefix, name);
-  FILE *file = nullptr;
+// directory prefix needs its trailing slash. It is kept for the whole run,
+// out of the stack, which judging hosts may keep small.
+inline char feedback_path[10000];
+
+inline feedback_stream openfeedback(char const *prefix, char const *name, char const *program) {
+  int length = std::snprintf(feedback_path, sizeof feedback_path, "%s%s", prefix, name);
+  output_file file;
   errno = ENAMETOOLONG;
-  if (length >= 0 && static_cast<std::size_t>(length) < sizeof path) file = open_output_file(path);
+  bool opened = length >= 0 && static_cast<std::size_t>(length) < sizeof feedback_path &&
+                open_output(feedback_path, file);
   // A joined path too long for the buffer is reported in full, not cut short.
-  if (file == nullptr)
+  if (!opened)
     judge_error({program, ": cannot open feedback file '", prefix, name,
                  "' for writing: ", failure_reason()},
                 "%s: failed to open %s%s for writing", program, prefix, name);
-  return file;
-}
-
-// Takes back everything written to the feedback file, which then starts again
-// from its beginning. As with every write to the feedback file, failure is not
-// checked: a file that cannot be emptied keeps the bytes after the next
-// message.
-inline void empty_feedback_file() {
-  empty_output_file(judgemessage);
+  return feedback_to(file, feedback_path, program);
 }
 
 // `role` names the file in the explaining line: "judge input", "judge answer".

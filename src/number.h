@@ -533,6 +533,26 @@ inline char const *read_plain_decimal(char const *p, char const *end, double &va
   return stop != nullptr && plain_decimal_value(d, value) ? stop : nullptr;
 }
 
+// 10^q, correctly rounded, for q from -300 to 300. The table is filled at its
+// first use, not before main: most runs never need it. (Plain statics, not a
+// guarded one, so that no C++ runtime is needed.)
+inline double power_of_ten(int q) {
+  static double of_ten[601]; // 10^(q + 300)
+  static bool filled = false;
+  if (!filled) {
+    for (int k = -300; k <= 300; ++k) {
+      char text[8] = {'1', 'e', k < 0 ? '-' : '+'};
+      int magnitude = k < 0 ? -k : k;
+      text[3] = static_cast<char>('0' + magnitude / 100);
+      text[4] = static_cast<char>('0' + magnitude / 10 % 10);
+      text[5] = static_cast<char>('0' + magnitude % 10);
+      fast_float::from_chars(text, text + 6, of_ten[k + 300]);
+    }
+    filled = true;
+  }
+  return of_ten[q + 300];
+}
+
 // How close approximate_value comes: within this relative distance of the
 // exact stage's value, for every text it accepts.
 constexpr double approximation_error = 0x1p-45;
@@ -544,20 +564,6 @@ constexpr double approximation_error = 0x1p-45;
 // range where that bound holds. `end` bounds the bytes that may be read: the
 // number's and after.
 inline bool approximate_value(plain_decimal const &d, char const *end, double &value) {
-  struct powers {
-    double of_ten[601]; // 10^(q + 300), each correctly rounded
-    powers() {
-      for (int q = -300; q <= 300; ++q) {
-        char text[8] = {'1', 'e', q < 0 ? '-' : '+'};
-        int magnitude = q < 0 ? -q : q;
-        text[3] = static_cast<char>('0' + magnitude / 100);
-        text[4] = static_cast<char>('0' + magnitude / 10 % 10);
-        text[5] = static_cast<char>('0' + magnitude % 10);
-        fast_float::from_chars(text, text + 6, of_ten[q + 300]);
-      }
-    }
-  };
-  static powers const table;
 
   // Leading zeros only scale the value: the digits read start at the first
   // other digit, so that they are all significant.
@@ -588,7 +594,7 @@ inline bool approximate_value(plain_decimal const &d, char const *end, double &v
   if (q < -300 || q > 280) return false;
   // The sign goes on the digits, below 2^63, before they convert.
   auto digits = static_cast<std::int64_t>(w.first) * 100000000 + w.second;
-  value = static_cast<double>(d.negative ? -digits : digits) * table.of_ten[q + 300];
+  value = static_cast<double>(d.negative ? -digits : digits) * power_of_ten(static_cast<int>(q));
   return true;
 }
 

@@ -11,19 +11,23 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 
 // An input open for reading: a judge file, or the team output on standard
 // input. Defined by the implementation; a default-made one is not open.
 struct input_file;
 
-// Run first in main: readies the process (standard output and standard error
-// write raw bytes) and returns its arguments, argv[argc] being null, as UTF-8 text where the
-// system keeps them in another form.
+// Run first in main: readies the process and returns its arguments,
+// argv[argc] being null, as UTF-8 text where the system keeps them in another
+// form. Judging hosts start validators with odd plumbing, so it also makes
+// sure that:
+// - the three standard streams are open (an absent one on the null device),
+//   so that no file the program opens takes one's place: the feedback file
+//   as standard error would receive the lines meant for people;
+// - a write that fails (a pipe nobody reads, a file-size limit) is an error
+//   the caller sees, never a signal that ends the process before its verdict;
+// - standard output and standard error write raw bytes.
 inline char **prepare_process(int argc, char **argv);
 
-// Opens the file at `path` for reading, closed to child processes. A
-// directory opens too; reading it then fails.
 inline bool open_input(char const *path, input_file &file);
 
 inline input_file standard_input_file();
@@ -34,16 +38,27 @@ inline std::ptrdiff_t read_input(input_file file, char *into, std::size_t n);
 
 inline void close_input(input_file &file);
 
-// Creates (or empties) the file at `path` for writing raw bytes; null when it
-// cannot be opened.
-inline std::FILE *open_output_file(char const *path);
+// A file open for writing: the feedback file, or standard error. Defined by
+// the implementation; a default-made one is not open.
+struct output_file;
 
-// Takes back everything written through `file`: the file is emptied and
-// writing goes on from its start. A stream with no file behind it (one in
-// memory) only goes back to its start, which for a stream in memory is the
-// same, its content ending where writing stopped. Failure is not reported: a
-// file that cannot be emptied keeps its bytes after what is written next.
-inline void empty_output_file(std::FILE *file);
+// Creates (or empties) the file at `path` for writing raw bytes. False, with
+// errno set, when it cannot be opened.
+inline bool open_output(char const *path, output_file &file);
+
+inline output_file standard_error_file();
+
+// Writes p[0, n). Returns how many bytes were written: n, or fewer when a
+// write failed, errno then saying why (a full disk, a file-size limit, a pipe
+// whose reader has gone).
+inline std::size_t write_output(output_file file, char const *p, std::size_t n);
+
+// Takes back everything written: the file is emptied and writing goes on
+// from its start. False, with errno set, where that cannot be done (a pipe,
+// a device).
+inline bool empty_output(output_file file);
+
+inline void close_output(output_file &file);
 
 // Memory for a buffer of megabytes, which a long token needs: null when the
 // system has none to give. Where the system offers huge pages they back it, so

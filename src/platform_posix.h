@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -15,8 +16,15 @@ struct input_file {
   int descriptor = -1;
 };
 
-// Arguments are bytes already, and so are the standard streams.
+// Arguments are bytes already, and so are the standard streams. Descriptors
+// are taken lowest first, so opening the null device fills the gap each
+// closed standard descriptor leaves, in turn.
 inline char **prepare_process(int, char **argv) {
+  for (int standard = 0; standard <= 2; ++standard)
+    if (fcntl(standard, F_GETFD) < 0 && errno == EBADF)
+      open("/dev/null", standard == 0 ? O_RDONLY : O_WRONLY);
+  signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
   return argv;
 }
 
@@ -42,15 +50,40 @@ inline void close_input(input_file &file) {
   file.descriptor = -1;
 }
 
-inline std::FILE *open_output_file(char const *path) {
-  return std::fopen(path, "wb");
+struct output_file {
+  int descriptor = -1;
+};
+
+inline bool open_output(char const *path, output_file &file) {
+  file.descriptor = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  return file.descriptor >= 0;
 }
 
-inline void empty_output_file(std::FILE *file) {
-  std::fflush(file);
-  std::rewind(file);
-  int descriptor = fileno(file);
-  if (descriptor >= 0 && ftruncate(descriptor, 0) != 0) return;
+inline output_file standard_error_file() {
+  return {STDERR_FILENO};
+}
+
+inline std::size_t write_output(output_file file, char const *p, std::size_t n) {
+  std::size_t done = 0;
+  while (done < n) {
+    ssize_t wrote = write(file.descriptor, p + done, n - done);
+    if (wrote > 0) {
+      done += static_cast<std::size_t>(wrote);
+    } else if (wrote == 0 || errno != EINTR) {
+      if (wrote == 0) errno = EIO;
+      break;
+    }
+  }
+  return done;
+}
+
+inline bool empty_output(output_file file) {
+  return ftruncate(file.descriptor, 0) == 0 && lseek(file.descriptor, 0, SEEK_SET) == 0;
+}
+
+inline void close_output(output_file &file) {
+  if (file.descriptor >= 0) close(file.descriptor);
+  file.descriptor = -1;
 }
 
 #if defined(__linux__)

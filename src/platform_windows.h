@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -71,8 +72,9 @@ inline std::wstring windows_path(char const *utf8) {
 // host would close.
 inline char **prepare_process(int argc, char **argv) {
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
-  _setmode(_fileno(stdout), _O_BINARY);
-  _setmode(_fileno(stderr), _O_BINARY);
+  // A stream started without a handle has no descriptor to set.
+  for (std::FILE *stream : {stdout, stderr})
+    if (_fileno(stream) >= 0) _setmode(_fileno(stream), _O_BINARY);
   static std::vector<std::string> texts;
   static std::vector<char *> pointers;
   int count = 0;
@@ -151,11 +153,13 @@ inline input_file standard_input_file() {
 }
 
 inline std::ptrdiff_t read_input(input_file file, char *into, std::size_t n) {
+  // A process started without a standard input handle reads an empty one,
+  // as a POSIX process reads the null device in place of a closed one.
+  if (file.handle == nullptr) return 0;
   DWORD asked = n < largest_windows_read ? static_cast<DWORD>(n) : largest_windows_read;
   DWORD got = 0;
-  if (file.handle != nullptr && ReadFile(file.handle, into, asked, &got, nullptr))
-    return static_cast<std::ptrdiff_t>(got);
-  DWORD error = file.handle == nullptr ? ERROR_INVALID_HANDLE : GetLastError();
+  if (ReadFile(file.handle, into, asked, &got, nullptr)) return static_cast<std::ptrdiff_t>(got);
+  DWORD error = GetLastError();
   // A pipe whose writer has closed its end reports the end of input this way.
   if (error == ERROR_BROKEN_PIPE) return 0;
   errno = read_error(file.handle, error);
@@ -167,32 +171,74 @@ inline void close_input(input_file &file) {
   file.handle = nullptr;
 }
 
-// Through a handle, so that a failure sets errno as open_input's does.
-inline std::FILE *open_output_file(char const *path) {
-  HANDLE handle = CreateFileW(windows_path(path).c_str(), GENERIC_WRITE,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) {
-    errno = open_error(GetLastError());
-    return nullptr;
-  }
-  int descriptor = _open_osfhandle(reinterpret_cast<std::intptr_t>(handle), _O_BINARY);
-  std::FILE *file = descriptor < 0 ? nullptr : _fdopen(descriptor, "wb");
-  if (file == nullptr) {
-    if (descriptor < 0)
-      CloseHandle(handle);
-    else
-      _close(descriptor);
-    errno = EMFILE;
-  }
-  return file;
+struct output_file {
+  HANDLE handle = nullptr;
+};
+
+inline bool open_output(char const *path, output_file &file) {
+  file.handle = CreateFileW(windows_path(path).c_str(), GENERIC_WRITE,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file.handle != INVALID_HANDLE_VALUE) return true;
+  errno = open_error(GetLastError());
+  file.handle = nullptr;
+  return false;
 }
 
-inline void empty_output_file(std::FILE *file) {
-  std::fflush(file);
-  std::rewind(file);
-  int descriptor = _fileno(file);
-  if (descriptor >= 0 && _chsize_s(descriptor, 0) != 0) return;
+// A process started without a standard error handle writes nothing there.
+inline output_file standard_error_file() {
+  HANDLE handle = GetStdHandle(STD_ERROR_HANDLE);
+  return {handle == INVALID_HANDLE_VALUE ? nullptr : handle};
+}
+
+// errno for a write that failed, as a POSIX system would set it.
+inline int write_error(DWORD error) {
+  switch (error) {
+  case ERROR_DISK_FULL:
+  case ERROR_HANDLE_DISK_FULL:
+    return ENOSPC;
+  case ERROR_BROKEN_PIPE:
+  case ERROR_NO_DATA:
+    return EPIPE;
+  case ERROR_ACCESS_DENIED:
+  case ERROR_INVALID_HANDLE:
+    return EBADF;
+  default:
+    return EIO;
+  }
+}
+
+inline std::size_t write_output(output_file file, char const *p, std::size_t n) {
+  std::size_t done = 0;
+  while (done < n) {
+    std::size_t left = n - done;
+    DWORD asked = left < largest_windows_read ? static_cast<DWORD>(left) : largest_windows_read;
+    DWORD wrote = 0;
+    if (file.handle == nullptr) {
+      errno = EBADF;
+      break;
+    }
+    if (!WriteFile(file.handle, p + done, asked, &wrote, nullptr) || wrote == 0) {
+      errno = write_error(GetLastError());
+      break;
+    }
+    done += wrote;
+  }
+  return done;
+}
+
+inline bool empty_output(output_file file) {
+  LARGE_INTEGER start = {};
+  if (file.handle != nullptr && SetFilePointerEx(file.handle, start, nullptr, FILE_BEGIN) &&
+      SetEndOfFile(file.handle))
+    return true;
+  errno = ESPIPE;
+  return false;
+}
+
+inline void close_output(output_file &file) {
+  if (file.handle != nullptr) CloseHandle(file.handle);
+  file.handle = nullptr;
 }
 
 // The C runtime's heap: Windows gives huge pages only to processes granted
@@ -235,6 +281,10 @@ inline char const *failure_reason() {
     return "No space left on device";
   case EINVAL:
     return "Invalid argument";
+  case EPIPE:
+    return "Broken pipe";
+  case ESPIPE:
+    return "Illegal seek";
   default:
     return std::strerror(errno);
   }

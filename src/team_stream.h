@@ -25,10 +25,10 @@
 // The start of a message that goes on with a quoted team token. From here
 // until the run ends, a judge error takes the message back.
 PRINTF_STYLE(1, 2) inline void start_quoting_message(char const *format, ...) {
-  take_back_message = empty_feedback_file;
+  start_message_early();
   va_list args;
   va_start(args, format);
-  std::vfprintf(judgemessage, format, args);
+  feedback_format(format, args);
   va_end(args);
 }
 
@@ -129,15 +129,18 @@ inline void compare_number_streamed(comparison_settings const &s, byte_reader co
   double value = 0;
   bool is_number;
   char const *start = next_byte(team);
-  char const *stop = read_token_number(start, team.buf + team.end, is_number, value);
+  // A plain decimal that ends among the buffered bytes is read at once; any
+  // other token goes to the scanner, which alone is on the stack.
+  char const *stop = read_plain_decimal(start, team.buf + team.end, value);
+  is_number = stop != nullptr;
   // Bytes of the token read and still buffered, from team.begin.
-  std::size_t scanned = static_cast<std::size_t>(stop - start);
+  std::size_t scanned = is_number ? static_cast<std::size_t>(stop - start) : 0;
   // The token's first bytes went into the feedback file and left the buffer.
   bool drafted = false;
   // Where the token starts, for the report of a difference: noted when its
   // first bytes are about to leave the buffer.
   input_position drafted_start{0, 0};
-  if (stop == team.buf + team.end && !team.at_eof) {
+  if (!is_number || (stop == team.buf + team.end && !team.at_eof)) {
     number_scanner scanner;
     scanned = 0;
     for (;;) {
@@ -172,10 +175,7 @@ inline void compare_number_streamed(comparison_settings const &s, byte_reader co
     if (!drafted) start_quoting_message("Expected float, got: ");
     finish_quoting_message(team, scanned, "");
   }
-  if (drafted) {
-    empty_feedback_file();
-    take_back_message = nullptr;
-  }
+  if (drafted) take_back_message();
   if (!accepted_pair) too_large_difference(s, judge, value);
   team.begin += scanned;
   skip_rest_of_token(team); // after a zero byte, the rest takes no part

@@ -1,8 +1,8 @@
 // Verdicts: the three ways a run ends, and the feedback stream that explains it.
 //
 // Every run ends in one of these routines, and each writes exactly one message.
-// The exit status carries the verdict; writes to the feedback stream are not
-// checked, because a message lost to a full disk must not change the verdict.
+// The exit status carries the verdict: a message lost to a full disk or cut
+// by a file-size limit does not change it, and is reported on standard error.
 //
 // The feedback file is for the judging system and keeps its fixed messages.
 // People look at standard error first, so a judge error also explains itself
@@ -15,9 +15,8 @@
 #include <cstdlib>
 #include <initializer_list>
 
-// The feedback file, once start-up has opened it; until then judge errors go to
-// standard error.
-inline FILE *judgemessage = nullptr;
+#include "feedback.h"
+#include "platform.h"
 
 constexpr int accepted_status = 42;
 constexpr int wrong_answer_status = 43;
@@ -31,6 +30,16 @@ inline FILE *explanations() {
   return explanation_stream != nullptr ? explanation_stream : stderr;
 }
 
+// Standard error is unbuffered, and the C library formats into an unbuffered
+// stream through a buffer of its own on the stack, of kilobytes: too much
+// for the small stacks some judging hosts give. With a buffer here it formats
+// in place; the run's end flushes it.
+inline char standard_error_buffer[4096];
+
+inline void buffer_standard_error() {
+  std::setvbuf(stderr, standard_error_buffer, _IOFBF, sizeof standard_error_buffer);
+}
+
 // The line that explains a judge error, given as pieces written one after the
 // other: nothing is cut short (a long path, say) and nothing is allocated, so
 // it is written even when memory has run out.
@@ -42,11 +51,6 @@ inline void explain(explanation pieces) {
   std::fputc('\n', out);
 }
 
-// How a finished run leaves. By default the process exits with the status,
-// which flushes the feedback stream. In-process tests and fuzz targets install
-// a handler that unwinds instead, so that one process can judge many runs.
-inline void (*run_end_handler)(int status) = nullptr;
-
 // Lets the compiler check the arguments of a printf-style format against it,
 // where it can.
 #if defined(__GNUC__)
@@ -56,15 +60,50 @@ inline void (*run_end_handler)(int status) = nullptr;
 #define PRINTF_STYLE(format_index, first_argument)
 #endif
 
-// A message that quotes a long team token is written while the token is read
-// (see team_stream.h), so the feedback file may hold the start of a message
-// before the run's end is known. While it does, this is set to what takes
-// the start back, and a judge error calls it first: the file must hold the
-// judge error's message alone.
-inline void (*take_back_message)() = nullptr;
+// A line for people that a comparison has to say (where the inputs differ),
+// kept until the message is complete: standard error comes after the
+// feedback file, so that nothing written for people, nor its failure, can
+// keep the message from its file. It holds numbers and words, never input
+// bytes, so its room is ample; the program name is kept apart.
+struct later_explanation {
+  char const *program = nullptr; // null: nothing to say
+  char text[256] = {};
+};
 
-[[noreturn]] inline void end_run(int status) {
-  take_back_message = nullptr; // the message, if any, is whole
+inline later_explanation explanation_after_message;
+
+PRINTF_STYLE(2, 3) inline void explain_after_message(char const *program, char const *format, ...) {
+  explanation_after_message.program = program;
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(explanation_after_message.text, sizeof explanation_after_message.text, format,
+                 args);
+  va_end(args);
+}
+
+// How a finished run leaves. By default the process exits with the status.
+// In-process tests and fuzz targets install a handler that unwinds instead,
+// so that one process can judge many runs.
+inline void (*run_end_handler)(int status) = nullptr;
+
+// Ends the run: the message is written out first and is then whole; then
+// the lines for people, `why` last. A message that could not be written is
+// said on standard error; the status carries the verdict all the same.
+[[noreturn]] inline void end_run(int status, explanation why = {}) {
+  judgemessage.started_early = false; // the message, if any, is whole
+  flush_feedback();
+  FILE *out = explanations();
+  if (explanation_after_message.program != nullptr) {
+    explain({explanation_after_message.program, explanation_after_message.text});
+    explanation_after_message.program = nullptr;
+  }
+  if (judgemessage.failure != 0 && judgemessage.path != nullptr) {
+    errno = judgemessage.failure;
+    explain({judgemessage.program, ": cannot write feedback file '", judgemessage.path,
+             "': ", failure_reason()});
+  }
+  if (why.size() > 0) explain(why);
+  std::fflush(out);
   if (run_end_handler != nullptr) run_end_handler(status);
   std::exit(status);
 }
@@ -72,8 +111,8 @@ inline void (*take_back_message)() = nullptr;
 // Writes the message and the newline that every message but the accepted one
 // ends with, whatever the format already ends in.
 inline void write_message(char const *format, va_list args) {
-  std::vfprintf(judgemessage, format, args);
-  std::fputc('\n', judgemessage);
+  feedback_format(format, args);
+  feedback_bytes("\n", 1);
 }
 
 [[noreturn]] PRINTF_STYLE(1, 2) inline void wrong_answer(char const *format, ...) {
@@ -84,27 +123,25 @@ inline void write_message(char const *format, va_list args) {
   end_run(wrong_answer_status);
 }
 
-// The message goes to the feedback file, or to standard error while that is not
-// open yet; either way the explaining line follows it on standard error.
+// The message goes to the feedback file, or to standard error while that is
+// not open yet; either way the explaining line follows it on standard error.
 [[noreturn]] PRINTF_STYLE(2, 3) inline void judge_error(explanation why, char const *format, ...) {
-  if (judgemessage == nullptr) judgemessage = stderr;
-  if (take_back_message != nullptr) take_back_message();
+  if (judgemessage.path == nullptr) judgemessage = feedback_to(standard_error_file(), nullptr, "");
+  if (judgemessage.started_early) take_back_message();
   va_list args;
   va_start(args, format);
   write_message(format, args);
   va_end(args);
-  std::fflush(judgemessage);
-  explain(why);
-  end_run(judge_error_status);
+  end_run(judge_error_status, why);
 }
 
 // Bytes of a message written in parts (see team_stream.h), which
 // wrong_answer then ends.
 inline void message_bytes(char const *bytes, std::size_t n) {
-  std::fwrite(bytes, 1, n, judgemessage);
+  feedback_bytes(bytes, n);
 }
 
 [[noreturn]] inline void accepted() {
-  std::fputs("Correct output\n", judgemessage);
+  feedback_bytes("Correct output\n", 15);
   end_run(accepted_status);
 }

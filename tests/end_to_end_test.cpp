@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <tuple>
 
 #include "comparison_cases.h"
 #include "run_program.h"
@@ -267,15 +268,30 @@ TEST_F(JudgeError, TeamOutputThatCannotBeRead) {
   write_file(dir + "judge.ans", "");
   std::vector<std::string> args = {program, dir + "judge.in", dir + "judge.ans", dir};
   standard_input const directory = {standard_input::kind::directory, dir};
-  // No standard input: on POSIX systems the first file the program opens takes
-  // its place, for writing, so reading it fails; on Windows there is no handle.
-  for (auto [input, reason] :
-       {std::pair{directory, "Is a directory"}, {no_standard_input(), "Bad file descriptor"}}) {
-    process_result r = run_program(args, input, dir);
-    expect_judge_error(r);
-    EXPECT_EQ(read_file(dir + "judgemessage.txt"), program + ": failed to read standard input\n");
-    EXPECT_EQ(r.standard_error,
-              program + ": cannot read team output (standard input): " + reason + "\n");
+  process_result r = run_program(args, directory, dir);
+  expect_judge_error(r);
+  EXPECT_EQ(read_file(dir + "judgemessage.txt"), program + ": failed to read standard input\n");
+  EXPECT_EQ(r.standard_error,
+            program + ": cannot read team output (standard input): Is a directory\n");
+}
+
+// A judging host may start the program with no standard input at all: that is
+// an empty team output, not a judge error, and no file of the program's takes
+// its place.
+TEST(StartUp, NoStandardInputIsAnEmptyTeamOutput) {
+  std::string dir = scratch_directory();
+  std::string program = validator_path();
+  write_file(dir + "judge.in", "");
+  for (auto [answer, status, feedback] :
+       {std::tuple{"1 abc 2.5\n", 43,
+                   "User EOF while judge had more output\n(Next judge token: 1)\n"},
+        {"\n", 42, "Correct output\n"}}) {
+    write_file(dir + "judge.ans", answer);
+    process_result r =
+        run_program({program, dir + "judge.in", dir + "judge.ans", dir}, no_standard_input(), dir);
+    EXPECT_TRUE(r.exited);
+    EXPECT_EQ(r.status, status);
+    EXPECT_EQ(read_file(dir + "judgemessage.txt"), feedback);
   }
 }
 

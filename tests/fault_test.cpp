@@ -15,6 +15,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fstream>
+#include <sys/personality.h>
 
 #include "compare.h"
 #include "in_process.h"
@@ -301,49 +302,215 @@ long_token_shape const long_token_shapes[] = {
     {"digits_then_a_letter_exact_whitespace", "1\n", "", "1", "x\n", exact_tolerance},
 };
 
+// A judging host's cap on the size of the files a validator writes, in
+// miniature: far below the longest messages, far above the others.
+constexpr rlim_t feedback_size_limit = rlim_t{1} << 20;
+
+void limit_file_size() {
+  rlimit limit{feedback_size_limit, feedback_size_limit};
+  setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+// What standard error says when the feedback file could not take the whole
+// message.
+std::string feedback_cut_short(std::string const &dir) {
+  return program + ": cannot write feedback file '" + dir + "judgemessage.txt': File too large\n";
+}
+
 // A team output with a token of hundreds of megabytes, through a pipe, under
 // an address-space limit far below it: the program must reach the verdict and
-// message that the plain path gives for the same shape at a small size.
+// message that the plain path gives for the same shape at a small size. Under
+// a file-size limit too, the verdict stands and the file holds as much of that
+// message as fits: never a draft, so a long number that is accepted leaves
+// "Correct output".
 class LongTeamToken : public testing::TestWithParam<long_token_shape> {
 protected:
   std::string dir = scratch_directory();
   void TearDown() override { std::remove((dir + "judgemessage.txt").c_str()); }
+
+  void expect_plain_verdict(bool feedback_limited) {
+    long_token_shape const &shape = GetParam();
+    std::size_t repeats = long_team_token_bytes / shape.filler.size();
+    expected_message expected = expected_at(shape, repeats);
+    std::size_t kept = expected.size;
+    if (feedback_limited && kept > feedback_size_limit) {
+      kept = feedback_size_limit;
+      expected.explanation += feedback_cut_short(dir);
+      expected.start = expected.start.substr(0, std::min(expected.start.size(), kept));
+      expected.end = "";
+    }
+
+    write_file(dir + "judge.in", "");
+    write_file(dir + "judge.ans", shape.judge);
+    std::vector<std::string> args = {program, dir + "judge.in", dir + "judge.ans", dir};
+    args.insert(args.end(), shape.options.begin(), shape.options.end());
+    int ends[2];
+    make_pipe(ends);
+    pid_t writer = write_team_output(shape, repeats, ends);
+    close(ends[1]);
+    process_result r = run_program_on_descriptor(args, ends[0], dir, [&] {
+      limit_address_space();
+      if (feedback_limited) limit_file_size();
+    });
+    close(ends[0]);
+    kill(writer, SIGKILL);
+    waitpid(writer, nullptr, 0);
+
+    EXPECT_TRUE(r.exited);
+    EXPECT_EQ(r.status, expected.status);
+    EXPECT_EQ(r.standard_error, expected.explanation);
+    std::string feedback = dir + "judgemessage.txt";
+    struct stat st;
+    ASSERT_EQ(stat(feedback.c_str(), &st), 0);
+    EXPECT_EQ(static_cast<std::size_t>(st.st_size), kept);
+    EXPECT_TRUE(same_bytes(bytes_of_file(feedback, 0, expected.start.size()), expected.start));
+    std::streamoff end_offset = st.st_size - static_cast<std::streamoff>(expected.end.size());
+    EXPECT_TRUE(same_bytes(
+        bytes_of_file(feedback, std::max<std::streamoff>(end_offset, 0), expected.end.size()),
+        expected.end));
+  }
 };
 
 TEST_P(LongTeamToken, GetsThePlainVerdictInBoundedMemory) {
-  long_token_shape const &shape = GetParam();
-  std::size_t repeats = long_team_token_bytes / shape.filler.size();
-  expected_message expected = expected_at(shape, repeats);
+  expect_plain_verdict(false);
+}
 
-  write_file(dir + "judge.in", "");
-  write_file(dir + "judge.ans", shape.judge);
-  std::vector<std::string> args = {program, dir + "judge.in", dir + "judge.ans", dir};
-  args.insert(args.end(), shape.options.begin(), shape.options.end());
-  int ends[2];
-  make_pipe(ends);
-  pid_t writer = write_team_output(shape, repeats, ends);
-  close(ends[1]);
-  process_result r = run_program_on_descriptor(args, ends[0], dir, limit_address_space);
-  close(ends[0]);
-  kill(writer, SIGKILL);
-  waitpid(writer, nullptr, 0);
-
-  EXPECT_TRUE(r.exited);
-  EXPECT_EQ(r.status, expected.status);
-  EXPECT_EQ(r.standard_error, expected.explanation);
-  std::string feedback = dir + "judgemessage.txt";
-  struct stat st;
-  ASSERT_EQ(stat(feedback.c_str(), &st), 0);
-  EXPECT_EQ(static_cast<std::size_t>(st.st_size), expected.size);
-  EXPECT_TRUE(same_bytes(bytes_of_file(feedback, 0, expected.start.size()), expected.start));
-  std::streamoff end_offset = st.st_size - static_cast<std::streamoff>(expected.end.size());
-  EXPECT_TRUE(same_bytes(
-      bytes_of_file(feedback, std::max<std::streamoff>(end_offset, 0), expected.end.size()),
-      expected.end));
+TEST_P(LongTeamToken, KeepsTheVerdictUnderAFileSizeLimit) {
+  expect_plain_verdict(true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, LongTeamToken, testing::ValuesIn(long_token_shapes),
                          [](auto const &info) { return std::string(info.param.name); });
+
+// The plumbing of judging hosts: standard error a pipe that nobody reads, or
+// closed, and standard output closed. The message is whole in its file and
+// the verdict stands: what is written for people can neither end the run nor
+// land in the feedback file.
+TEST_F(Fault, StandardErrorThatCannotBeWritten) {
+  std::vector<std::pair<char const *, void (*)()>> plumbing = {
+      {"standard error a pipe nobody reads",
+       [] {
+         int ends[2];
+         if (pipe(ends) != 0) _exit(126);
+         close(ends[0]);
+         dup2(ends[1], 2);
+         close(ends[1]);
+       }},
+      {"standard error closed", [] { close(2); }},
+      {"standard output and standard error closed", [] {
+         close(1);
+         close(2);
+       }}};
+  std::string const long_digits(200000, '1');
+  struct run {
+    std::string answer, team;
+    std::vector<std::string> options;
+    int status;
+    std::string feedback;
+  };
+  std::vector<run> const runs = {
+      {"abc\n", "abd\n", {}, 43, "String tokens mismatch\nJudge: \"abc\"\nTeam: \"abd\"\n\n"},
+      // A team number long enough to be quoted as it is read.
+      {"1\n",
+       long_digits + "x\n",
+       {"float_tolerance", "1e-6"},
+       43,
+       "Expected float, got: " + long_digits + "x\n"},
+      {"1\n",
+       "1\n",
+       {"float_tolerance", "abc"},
+       1,
+       program + ": failed to open " + dir + "nowhere\n\n"},
+      {"1\n", "1\n", {}, 42, "Correct output\n"},
+  };
+  for (auto [name, setup] : plumbing) {
+    for (run const &each : runs) {
+      SCOPED_TRACE(name +
+                   (" with feedback " + testing::PrintToString(each.feedback.substr(0, 30))));
+      write_file(dir + "judge.ans", each.answer);
+      write_file(dir + "team", each.team);
+      // The judge error names a judge answer that does not exist.
+      std::string answer = each.status == 1 ? dir + "nowhere" : dir + "judge.ans";
+      std::vector<std::string> command = args(answer, dir);
+      command.insert(command.end(), each.options.begin(), each.options.end());
+      int input = open((dir + "team").c_str(), O_RDONLY);
+      process_result r = run_program_on_descriptor(command, input, dir, setup);
+      close(input);
+      EXPECT_TRUE(r.exited);
+      EXPECT_EQ(r.status, each.status);
+      EXPECT_EQ(feedback(), each.feedback);
+    }
+  }
+}
+
+// Under a file-size limit, a message too long for it is cut, and standard
+// error says so; the verdict stands. One long team token, through a file.
+TEST_F(Fault, FeedbackCutByAFileSizeLimit) {
+  std::string const token(10 << 20, 'x');
+  write_file(dir + "judge.ans", "abc\n");
+  write_file(dir + "team", token);
+  int input = open((dir + "team").c_str(), O_RDONLY);
+  process_result r =
+      run_program_on_descriptor(args(dir + "judge.ans", dir), input, dir, limit_file_size);
+  close(input);
+  EXPECT_TRUE(r.exited);
+  EXPECT_EQ(r.status, 43);
+  std::string message = "String tokens mismatch\nJudge: \"abc\"\nTeam: \"" + token + "\"\n\n";
+  EXPECT_TRUE(same_bytes(feedback(), message.substr(0, feedback_size_limit)));
+  EXPECT_EQ(r.standard_error, program +
+                                  ": first difference: judge answer line 1, byte offset 0; "
+                                  "team output line 1, byte offset 0\n" +
+                                  feedback_cut_short(dir));
+}
+
+// A judging host may give a validator a small stack: no buffer of the
+// program's lives there. Every kind of run, under a stack of 16 KiB. The
+// stack's random placement is turned off: it takes up to some kilobytes of
+// the limit before the dynamic loader runs, and the loader alone then needs
+// the rest at times (any dynamically linked program fails so, now and then),
+// which would make the test measure chance rather than the program.
+TEST_F(Fault, SmallStack) {
+  if (!address_space_limited) GTEST_SKIP() << "the address sanitizer needs a larger stack";
+  // Just above the point halfway between 1 + 2^-52 and 1 + 2^-51, in 797
+  // digits: only the exact value stage, on big numbers, decides it.
+  std::string const halfway_decimal =
+      "1.00000000000000033306690738754696212708950042724609375" + std::string(740, '0') + "1\n";
+  struct run {
+    std::string answer, team;
+    std::vector<std::string> options;
+    int status;
+  };
+  std::vector<run> const runs = {
+      {"1 2.5 abc\n", "1 2.5 ABC\n", {}, 42},
+      {"abc\n", "abd\n", {"case_sensitive"}, 43},
+      {"0.5 1e-300 7\n", "0x1p-1 0 7.0000001\n", {"float_tolerance", "1e-6"}, 42},
+      {"1e300\n", "-1e300\n", {"float_absolute_tolerance", "1"}, 43},
+      // Numbers that take the exact value stages' longest paths: a decimal of
+      // hundreds of digits at a halfway point, a hexadecimal mantissa past
+      // what a double keeps.
+      {"1\n", halfway_decimal, {"float_tolerance", "0"}, 43},
+      {"1\n", "0x1.fffffffffffff7fffffffffffffffffffffffp1023\n", {"float_tolerance", "0"}, 43},
+      {"1 \n", "1\n", {"space_change_sensitive"}, 43},
+      {"1\n", "1\n", {"float_tolerance"}, 1},
+  };
+  for (run const &each : runs) {
+    SCOPED_TRACE(each.answer);
+    write_file(dir + "judge.ans", each.answer);
+    write_file(dir + "team", each.team);
+    std::vector<std::string> command = args(dir + "judge.ans", dir);
+    command.insert(command.end(), each.options.begin(), each.options.end());
+    int input = open((dir + "team").c_str(), O_RDONLY);
+    process_result r = run_program_on_descriptor(command, input, dir, [] {
+      rlimit limit{16 << 10, 16 << 10};
+      setrlimit(RLIMIT_STACK, &limit);
+      personality(ADDR_NO_RANDOMIZE);
+    });
+    close(input);
+    EXPECT_TRUE(r.exited) << "signal " << r.status;
+    EXPECT_EQ(r.status, each.status);
+    EXPECT_FALSE(feedback().empty());
+  }
+}
 
 // A judge token that does not fit in the memory allowed: no verdict, no hang.
 // The judge answer is a named pipe, so nothing large lands on disk.

@@ -45,11 +45,11 @@ TEST(SixDecimals, PrintsAsTheGnuCLibrary) {
       {nan, "nan"},
       {std::copysign(nan, -1.0), "-nan"},
   };
-  for (auto const &c : cases) EXPECT_EQ(six_decimals(c.value), c.text) << c.text;
+  for (auto const &c : cases) EXPECT_STREQ(six_decimals(c.value).text, c.text);
 }
 
 TEST(SixDecimals, TheLargestDoubleInFull) {
-  std::string text = six_decimals(DBL_MAX);
+  std::string text = six_decimals(DBL_MAX).text;
   EXPECT_EQ(text.size(), 309 + 7u);
   EXPECT_EQ(text.substr(0, 20), "17976931348623157081");
   EXPECT_EQ(text.substr(text.size() - 17), "4124858368.000000");
@@ -77,7 +77,7 @@ TEST(ReportedDifference, NanSignsAsOnX86) {
       {0.0, -0.0, "0.000000"},
   };
   for (auto const &c : cases)
-    EXPECT_EQ(six_decimals(reported_difference(c.judge, c.team)), c.text)
+    EXPECT_STREQ(six_decimals(reported_difference(c.judge, c.team)).text, c.text)
         << c.judge << " - " << c.team;
 }
 
@@ -112,13 +112,13 @@ TEST(SixDecimals, AgreesWithGlibc) {
     std::uint64_t bits = random();
     double value;
     std::memcpy(&value, &bits, sizeof value);
-    ASSERT_EQ(six_decimals(value), glibc_text(value)) << bits;
+    ASSERT_EQ(six_decimals(value).text, glibc_text(value)) << bits;
   }
   std::uniform_int_distribution<std::int64_t> millionths(-2000000000000, 2000000000000);
   for (int i = 0; i < 30000; ++i) {
     double tie = (static_cast<double>(millionths(random)) + 0.5) / 1e6;
     for (double value : {tie, std::nextafter(tie, 0.0), std::nextafter(tie, 1e300)})
-      ASSERT_EQ(six_decimals(value), glibc_text(value)) << value;
+      ASSERT_EQ(six_decimals(value).text, glibc_text(value)) << value;
   }
 }
 #endif

@@ -38,11 +38,23 @@ inline void unwind_run_end(int status) {
   throw run_ended{status};
 }
 
+// The bytes of a memory file, from its start.
+inline std::string memory_file_bytes(int fd) {
+  std::string bytes;
+  char chunk[4096];
+  ssize_t n;
+  lseek(fd, 0, SEEK_SET);
+  while ((n = read(fd, chunk, sizeof chunk)) > 0) bytes.append(chunk, static_cast<std::size_t>(n));
+  return bytes;
+}
+
 // Runs `body`, which must end the run through the verdict routines.
 template <class Body> run_outcome capture_run(Body body) {
-  char *feedback_data = nullptr, *explanation_data = nullptr;
-  std::size_t feedback_size = 0, explanation_size = 0;
-  judgemessage = open_memstream(&feedback_data, &feedback_size);
+  int feedback_fd = memfd_create("feedback", MFD_CLOEXEC);
+  if (feedback_fd < 0) throw std::runtime_error("memfd_create failed");
+  char *explanation_data = nullptr;
+  std::size_t explanation_size = 0;
+  judgemessage = feedback_to({feedback_fd}, "feedback/judgemessage.txt", "validator");
   explanation_stream = open_memstream(&explanation_data, &explanation_size);
   run_end_handler = unwind_run_end;
   int status = -1; // the body returned, which a run never does
@@ -51,13 +63,12 @@ template <class Body> run_outcome capture_run(Body body) {
   } catch (run_ended const &end) {
     status = end.status;
   }
-  std::fclose(judgemessage);
   std::fclose(explanation_stream);
-  run_outcome outcome{status, std::string(feedback_data, feedback_size),
+  run_outcome outcome{status, memory_file_bytes(feedback_fd),
                       std::string(explanation_data, explanation_size)};
-  std::free(feedback_data);
+  close(feedback_fd);
   std::free(explanation_data);
-  judgemessage = nullptr;
+  judgemessage = feedback_stream{};
   explanation_stream = nullptr;
   run_end_handler = nullptr;
   return outcome;

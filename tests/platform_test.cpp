@@ -26,11 +26,11 @@ TEST(Platform, RawBytesInAndOut) {
   using namespace std::string_literals;
   std::string const bytes = "a\r\nb\n\x1a"
                             "c\r\r\n\0d\xff\n"s;
-  std::FILE *out = open_output_file((dir + "raw").c_str());
-  ASSERT_NE(out, nullptr);
-  std::fwrite(bytes.data(), 1, bytes.size(), out);
-  std::fputs("\ntext\n", out);
-  std::fclose(out);
+  output_file out;
+  ASSERT_TRUE(open_output((dir + "raw").c_str(), out));
+  EXPECT_EQ(write_output(out, bytes.data(), bytes.size()), bytes.size());
+  EXPECT_EQ(write_output(out, "\ntext\n", 6), 6u);
+  close_output(out);
   std::string const expected = bytes + "\ntext\n";
   EXPECT_EQ(read_file(dir + "raw"), expected);
 
@@ -45,10 +45,10 @@ TEST(Platform, RawBytesInAndOut) {
 TEST(Platform, OpenOutputEmptiesAnOldFile) {
   std::string dir = scratch_directory();
   write_file(dir + "old", "an older, longer content");
-  std::FILE *out = open_output_file((dir + "old").c_str());
-  ASSERT_NE(out, nullptr);
-  std::fputs("new", out);
-  std::fclose(out);
+  output_file out;
+  ASSERT_TRUE(open_output((dir + "old").c_str(), out));
+  write_output(out, "new", 3);
+  close_output(out);
   EXPECT_EQ(read_file(dir + "old"), "new");
 }
 
@@ -56,7 +56,8 @@ TEST(Platform, WhatDoesNotOpen) {
   std::string dir = scratch_directory();
   input_file in;
   EXPECT_FALSE(open_input((dir + "missing").c_str(), in));
-  EXPECT_EQ(open_output_file((dir + "missing/file").c_str()), nullptr);
+  output_file out;
+  EXPECT_FALSE(open_output((dir + "missing/file").c_str(), out));
 }
 
 // A directory opens for reading, as the judge input may be one, but reading
@@ -72,16 +73,15 @@ TEST(Platform, DirectoryOpensButDoesNotRead) {
 
 // A message written while a long token is read may turn out not to be the
 // run's: the file is emptied and the next message starts it again.
-TEST(Platform, EmptyOutputFileTakesBackWhatWasWritten) {
+TEST(Platform, EmptyOutputTakesBackWhatWasWritten) {
   std::string dir = scratch_directory();
-  std::FILE *out = open_output_file((dir + "feedback").c_str());
-  ASSERT_NE(out, nullptr);
+  output_file out;
+  ASSERT_TRUE(open_output((dir + "feedback").c_str(), out));
   std::string draft(100000, 'd');
-  std::fwrite(draft.data(), 1, draft.size(), out);
-  std::fputs("still buffered", out);
-  empty_output_file(out);
-  std::fputs("final\n", out);
-  std::fclose(out);
+  EXPECT_EQ(write_output(out, draft.data(), draft.size()), draft.size());
+  EXPECT_TRUE(empty_output(out));
+  write_output(out, "final\n", 6);
+  close_output(out);
   EXPECT_EQ(read_file(dir + "feedback"), "final\n");
 }
 
@@ -105,10 +105,10 @@ TEST(Platform, LargeBuffersGrowKeepingTheirBytes) {
 TEST(Platform, PathsInUtf8) {
   std::string dir = scratch_directory();
   std::string path = dir + "\xc3\xa9t\xc3\xa9 \xe2\x82\xac \xf0\x9f\x99\x82";
-  std::FILE *out = open_output_file(path.c_str());
-  ASSERT_NE(out, nullptr);
-  std::fputs("x", out);
-  std::fclose(out);
+  output_file out;
+  ASSERT_TRUE(open_output(path.c_str(), out));
+  write_output(out, "x", 1);
+  close_output(out);
   EXPECT_EQ(read_file(path), "x") << "the tests and the program name the file alike";
   input_file in;
   ASSERT_TRUE(open_input(path.c_str(), in));

@@ -20,15 +20,12 @@ started_program start_program_on_descriptor(std::vector<std::string> const &args
   std::string output_path = dir + "stdout", error_path = dir + "stderr";
   pid_t pid = fork();
   if (pid == 0) {
-    if (input_fd >= 0) {
-      dup2(input_fd, 0);
-    } else {
-      close(0);
-    }
-    int output_fd = open(output_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (input_fd >= 0) dup2(input_fd, 0);
+    int output_fd = open(output_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     dup2(output_fd, 1);
-    int error_fd = open(error_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int error_fd = open(error_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     dup2(error_fd, 2);
+    if (input_fd < 0) close(0); // last, so that no file opened here takes its place
     setup();
     std::vector<char *> argv;
     for (auto const &a : args) argv.push_back(const_cast<char *>(a.c_str()));
