@@ -329,39 +329,48 @@ inline double decimal_value(number_scanner &s) {
 }
 
 // The kept hexadecimal digits m and the exponent b give m * 2^b, plus a little
-// when `sticky`. It is rounded to the nearest double, ties to even, as the C
-// library rounds in its default mode.
+// when `sticky`. The C library rounds it to nearest, ties to even, from the
+// first 53 significant bits (the head), the bit after them (the round bit) and
+// whether any later bit is set. For a subnormal it then shifts the head right
+// until the exponent fits: the last bit shifted out becomes the round bit and
+// the others join the later bits, but the first round bit is dropped. So a
+// subnormal whose dropped bits are exactly half a unit and then that one bit
+// (0x20000000000001p-1128, say) rounds as a tie, to even. This follows that
+// rounding, not the correctly rounded value.
+//
+// Exact because: the head holds at most 53 bits and the 16 kept digits at
+// least 61, so head, round bit and later bits come from m and `sticky` alone;
+// once rounded, the head is at most 2^53 and converts exactly, and ldexp then
+// multiplies by a power of two whose product is a double (a subnormal result
+// has its last bit at 2^-1074), or overflows to infinity as the scan does.
 inline double hex_value(number_scanner const &s) {
   std::uint64_t m = s.hex_mantissa;
   if (m == 0) return with_sign(s, 0.0);
-  std::int64_t b = total_exponent(s);
   int top = 63;
   while ((m >> top) == 0) --top;
-  std::int64_t e = top + b; // 2^e <= value < 2^(e + 1)
+  std::int64_t e = top + total_exponent(s); // 2^e <= value < 2^(e + 1)
   if (e > 1023) return with_sign(s, HUGE_VAL);
   if (e < -1075) return with_sign(s, 0.0); // below half the smallest subnormal
-  // The weight of the last bit kept: 53 bits, or fewer for a subnormal.
-  std::int64_t last = std::max<std::int64_t>(e - 52, -1074);
-  std::int64_t dropped = last - b; // at most 65
-  std::uint64_t kept_bits;
-  if (dropped <= 0) {
-    kept_bits = m << -dropped;
+  std::uint64_t head = m, round_bit = 0;
+  bool later_bits = s.sticky;
+  if (top <= 52) {
+    head = m << (52 - top);
   } else {
-    kept_bits = dropped >= 64 ? 0 : m >> dropped;
-    std::uint64_t rest = dropped >= 64 ? m : m & ((std::uint64_t{1} << dropped) - 1);
-    // Compared with half a unit of the last kept bit: rest < 2^64 <= half
-    // when 65 bits are dropped.
-    bool above_half = false, at_half = false;
-    if (dropped <= 64) {
-      std::uint64_t half = std::uint64_t{1} << (dropped - 1);
-      above_half = rest > half;
-      at_half = rest == half;
-    }
-    if (above_half || (at_half && (s.sticky || (kept_bits & 1) != 0))) ++kept_bits;
+    int cut = top - 52;
+    head = m >> cut;
+    round_bit = m >> (cut - 1) & 1;
+    later_bits = later_bits || (m & ((std::uint64_t{1} << (cut - 1)) - 1)) != 0;
   }
-  // kept_bits <= 2^53, so the conversion is exact and ldexp only scales, to
-  // infinity when the rounding carried past the largest double.
-  return with_sign(s, std::ldexp(static_cast<double>(kept_bits), static_cast<int>(last)));
+  std::int64_t last = e - 52; // the weight of the head's last bit
+  if (e < -1022) {
+    int shift = static_cast<int>(-1022 - e); // 1 to 53
+    round_bit = head >> (shift - 1) & 1;
+    later_bits = later_bits || (head & ((std::uint64_t{1} << (shift - 1)) - 1)) != 0;
+    head >>= shift;
+    last += shift;
+  }
+  if (round_bit != 0 && (later_bits || (head & 1) != 0)) ++head;
+  return with_sign(s, std::ldexp(static_cast<double>(head), static_cast<int>(last)));
 }
 
 // After a token's last byte: true when the token is a number, with its value.
