@@ -22,12 +22,13 @@
 
 using wide_bits = unsigned __int128;
 
-// A value m * 2^b, written with a non-zero digit far past m's last one when
-// `far_sticky`.
+// A value m * 2^b, or its negative, written with a non-zero digit far past
+// m's last one when `far_sticky`.
 struct class_number {
   wide_bits m;
   int b;
   bool far_sticky;
+  bool negative;
 };
 
 // The binary exponents enumerated: 2^e <= value < 2^(e + 1) for each e
@@ -75,7 +76,7 @@ inline std::vector<class_number> numbers_at_exponent(int e, bool sweep) {
   };
   std::vector<class_number> numbers;
   auto add = [&](wide_bits m, int bits, bool far_sticky) {
-    numbers.push_back({m, e - (bits - 1), far_sticky});
+    numbers.push_back({m, e - (bits - 1), far_sticky, r() % 4 == 0});
   };
   for (int k : lengths) {
     if (k <= kept) { // exact as a double
@@ -138,7 +139,7 @@ inline std::vector<std::string> hex_texts(class_number const &n, std::mt19937_64
     b -= 31 * 4;
   }
   bool capitals = r() % 4 == 0;
-  std::string sign = r() % 4 == 0 ? "-" : "";
+  std::string sign = n.negative ? "-" : "";
   auto text = [&](std::string const &mantissa, long exponent) {
     return sign + (capitals ? "0X" : "0x") + mantissa + (capitals ? "P" : "p") +
            std::to_string(exponent);
@@ -194,19 +195,32 @@ inline std::string decimal_text(std::string const &digits, long exponent, std::s
   return mantissa + "e" + std::to_string(exponent - static_cast<long>(point) + 1);
 }
 
+// The same without an exponent: the point where the value puts it.
+inline std::string plain_decimal_text(std::string digits, long exponent) {
+  if (exponent < 0)
+    return "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+  auto integer_digits = static_cast<std::size_t>(exponent + 1);
+  if (digits.size() <= integer_digits)
+    return digits + std::string(integer_digits - digits.size(), '0');
+  return digits.insert(integer_digits, ".");
+}
+
 // The number as decimal texts: cut to 17, 20 and 40 significant digits and
-// one unit up in the last of them, so that the two bracket it; a number with
-// a far non-zero digit, in full, and with that digit after a run of zeros.
+// one unit up in the last of them, so that the two bracket it, all with the
+// point after the same digit, and near 1 also without an exponent; a number
+// with a far non-zero digit, in full, and with that digit after a run of
+// zeros.
 inline std::vector<std::string> decimal_texts(class_number const &n, std::mt19937_64 &r) {
   long exponent;
   std::string digits = exact_decimal(n.m, n.b, exponent);
-  std::string sign = r() % 4 == 0 ? "-" : "";
+  std::string sign = n.negative ? "-" : "";
   std::vector<std::string> texts;
   if (n.far_sticky) {
     texts.push_back(sign + decimal_text(digits, exponent, 1));
     texts.push_back(sign + decimal_text(digits + std::string(40, '0') + "1", exponent, 1));
     return texts;
   }
+  std::size_t point = r() % 18;
   for (std::size_t length : {17, 20, 40}) {
     std::string cut = digits.substr(0, length);
     cut.resize(length, '0');
@@ -220,9 +234,12 @@ inline std::vector<std::string> decimal_texts(class_number const &n, std::mt1993
       up = "1" + up.substr(0, length - 1);
       ++up_exponent;
     }
-    std::size_t point = r() % (length + 1);
     texts.push_back(sign + decimal_text(cut, exponent, point));
     texts.push_back(sign + decimal_text(up, up_exponent, point));
+    if (length < 40 && exponent >= -25 && exponent <= 25) {
+      texts.push_back(sign + plain_decimal_text(cut, exponent));
+      texts.push_back(sign + plain_decimal_text(up, up_exponent));
+    }
   }
   return texts;
 }
