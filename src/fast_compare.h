@@ -156,10 +156,20 @@ OUT_OF_LINE inline std::size_t skip_equal_stretch(byte_reader &judge, byte_reade
 }
 
 // Decides a pair from values known only to within a relative
-// approximation_error of the exact ones: true only when the exact test surely
-// accepts. An exact value v lies within e|v| of its approximation a, so
-// |v| <= 2|a| and the difference moves by at most 2e(|a| + |b|); the margin,
-// far wider than e and this test's own rounding, covers the rest.
+// approximation_error e of the exact ones: true only when within_tolerance
+// on the exact values accepts. With u = 2^-53 the unit roundoff and m the
+// margin, 2^-37, far above e and u:
+// - exact values v, w lie within e|v|, e|w| of the approximations a, b, so
+//   |v - w| <= |a - b| + e(|v| + |w|) <= |a - b| + 2e(|a| + |b|); the
+//   approximations are 0 or between 10^-286 and 10^297, so `error` neither
+//   underflows nor overflows, and `most`, rounded a few times by u each but
+//   raised by m, is at least (1 + u)|v - w|, at least the difference that
+//   within_tolerance computes;
+// - |a|(1 - m) <= |v|, so the relative side's product is, by the monotony of
+//   rounding, at most the bound within_tolerance computes from v, underflow
+//   and overflow included (0 times an infinite tolerance is no number and
+//   fails both).
+// So whichever side passes here passes there too.
 inline bool surely_within_tolerance(comparison_settings const &s, double judge, double team) {
   constexpr double margin = approximation_error * 0x1p8;
   double error = (std::fabs(judge) + std::fabs(team)) * 2 * approximation_error;
@@ -199,10 +209,18 @@ struct shared_digit_rule {
   bool same_text_accepted;
 };
 
-// The doubles differ from the texts' values by less than 2^-53 of each, and
-// both are below 10^I (times 10^e): the factors of 8 cover that, the rounding
-// of the tolerance test and of the powers of ten computed here, many times
-// over.
+// Why the rule is exact: the texts' values differ by less than 10^-f (times
+// 10^e), both are below 10^I (times 10^e), and the judge's is at least
+// 10^(I - 1) (times 10^e) when it leads with a digit other than 0. Both are
+// normal doubles or 0 (at most 31 bytes without an exponent, exponents within
+// 290), so each double is within 2^-53 of its text's value, and the
+// difference within_tolerance computes is at most
+// (1 + 2^-53)(10^-f + 2^-52 * 10^I). The absolute side asks for a tolerance
+// of at least 8 * 10^-f and 8 * 2^-52 * 10^I, more than twice that; the
+// relative side for rel * 10^(I - 1) >= 8 * 10^-f with rel >= 2^-45, so
+// 2^-52 * 10^I <= rel * 10^(I - 1) * 10/128, and the sum stays under a third
+// of rel * 10^(I - 1), which bounds rel * |judge| from below even rounded.
+// The factors leave room for std::pow's error many times over.
 inline shared_digit_rule shared_digit_rule_for(comparison_settings const &s) {
   shared_digit_rule rule;
   rule.same_text_accepted =
@@ -275,6 +293,11 @@ inline char const *settle_by_shared_digits(shared_digit_rule const &rule,
 // number text that is infinite or no number (inf, nan) or reaches past the
 // doubles (an exponent) starts with a digit, a point, an i or an n after its
 // sign, and holds an n, an e or a p. Both texts have 64 bytes readable.
+//
+// Why that is exact: the same text reads to the same value v; without n, e
+// and p in 31 bytes, a number is below 10^31 (or 16^29 in hexadecimal), so
+// v is finite, |v - v| = 0, and 0 <= tolerance passes for any absolute one
+// and for any finite relative one (|v| * rel is a number, at least 0).
 inline std::ptrdiff_t same_short_token(char const *j, char const *t) {
   std::uint32_t ends = space_bits(j) | space_bits(j + 16) << 16;
   if (ends == 0) return 0;

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -297,18 +298,25 @@ inline double with_sign(number_scanner const &s, double magnitude) {
 // The kept decimal digits d, the sticky digit and the exponent make the text
 // "d[1]e<exponent>", which has the value the scan gives the whole mantissa.
 // fast_float rounds it correctly, as the C library does.
+//
+// Exact because: when a non-zero digit was dropped, the 800 kept digits D put
+// the whole mantissa strictly between D and D + 1 units of the last kept
+// digit. Every point where the rounding changes (halfway between two doubles,
+// half the smallest subnormal, halfway past the largest double) is written in
+// at most 768 significant digits, so none lies strictly inside that interval:
+// all its values round alike, D followed by 1 among them.
 inline double decimal_value(number_scanner &s) {
   if (s.kept == 0) return with_sign(s, 0.0);
   std::size_t length = s.kept;
   std::int64_t exponent = total_exponent(s);
   if (s.sticky) {
-    // Any digit past the kept ones only tips a value lying exactly halfway
-    // between two doubles; a final 1 does the same.
     s.digits[length++] = '1';
     --exponent;
   }
-  // With at most 801 digits, the value is beyond the largest double when the
-  // exponent passes 400, and below half the smallest when it is under -1200.
+  // The first digit is not 0 and there are at most 801: past an exponent of
+  // 400 the value is at least 10^400, beyond the largest double; under -1200
+  // it is below 10^-399, under half the smallest subnormal. Either way the
+  // clamped exponent rounds alike.
   if (exponent > 400) exponent = 400;
   if (exponent < -1200) exponent = -1200;
   char *text = s.digits;
@@ -329,39 +337,48 @@ inline double decimal_value(number_scanner &s) {
 }
 
 // The kept hexadecimal digits m and the exponent b give m * 2^b, plus a little
-// when `sticky`. It is rounded to the nearest double, ties to even, as the C
-// library rounds in its default mode.
+// when `sticky`. The C library rounds it to nearest, ties to even, from the
+// first 53 significant bits (the head), the bit after them (the round bit) and
+// whether any later bit is set. For a subnormal it then shifts the head right
+// until the exponent fits: the last bit shifted out becomes the round bit and
+// the others join the later bits, but the first round bit is dropped. So a
+// subnormal whose dropped bits are exactly half a unit and then that one bit
+// (0x20000000000001p-1128, say) rounds as a tie, to even. This follows that
+// rounding, not the correctly rounded value.
+//
+// Exact because: the head holds at most 53 bits and the 16 kept digits at
+// least 61, so head, round bit and later bits come from m and `sticky` alone;
+// once rounded, the head is at most 2^53 and converts exactly, and ldexp then
+// multiplies by a power of two whose product is a double (a subnormal result
+// has its last bit at 2^-1074), or overflows to infinity as the scan does.
 inline double hex_value(number_scanner const &s) {
   std::uint64_t m = s.hex_mantissa;
   if (m == 0) return with_sign(s, 0.0);
-  std::int64_t b = total_exponent(s);
   int top = 63;
   while ((m >> top) == 0) --top;
-  std::int64_t e = top + b; // 2^e <= value < 2^(e + 1)
+  std::int64_t e = top + total_exponent(s); // 2^e <= value < 2^(e + 1)
   if (e > 1023) return with_sign(s, HUGE_VAL);
   if (e < -1075) return with_sign(s, 0.0); // below half the smallest subnormal
-  // The weight of the last bit kept: 53 bits, or fewer for a subnormal.
-  std::int64_t last = std::max<std::int64_t>(e - 52, -1074);
-  std::int64_t dropped = last - b; // at most 65
-  std::uint64_t kept_bits;
-  if (dropped <= 0) {
-    kept_bits = m << -dropped;
+  std::uint64_t head = m, round_bit = 0;
+  bool later_bits = s.sticky;
+  if (top <= 52) {
+    head = m << (52 - top);
   } else {
-    kept_bits = dropped >= 64 ? 0 : m >> dropped;
-    std::uint64_t rest = dropped >= 64 ? m : m & ((std::uint64_t{1} << dropped) - 1);
-    // Compared with half a unit of the last kept bit: rest < 2^64 <= half
-    // when 65 bits are dropped.
-    bool above_half = false, at_half = false;
-    if (dropped <= 64) {
-      std::uint64_t half = std::uint64_t{1} << (dropped - 1);
-      above_half = rest > half;
-      at_half = rest == half;
-    }
-    if (above_half || (at_half && (s.sticky || (kept_bits & 1) != 0))) ++kept_bits;
+    int cut = top - 52;
+    head = m >> cut;
+    round_bit = m >> (cut - 1) & 1;
+    later_bits = later_bits || (m & ((std::uint64_t{1} << (cut - 1)) - 1)) != 0;
   }
-  // kept_bits <= 2^53, so the conversion is exact and ldexp only scales, to
-  // infinity when the rounding carried past the largest double.
-  return with_sign(s, std::ldexp(static_cast<double>(kept_bits), static_cast<int>(last)));
+  std::int64_t last = e - 52; // the weight of the head's last bit
+  if (e < -1022) {
+    int shift = static_cast<int>(-1022 - e); // 1 to 53
+    round_bit = head >> (shift - 1) & 1;
+    later_bits = later_bits || (head & ((std::uint64_t{1} << (shift - 1)) - 1)) != 0;
+    head >>= shift;
+    last += shift;
+  }
+  if (round_bit != 0 && (later_bits || (head & 1) != 0)) ++head;
+  return with_sign(s, std::ldexp(static_cast<double>(head), static_cast<int>(last)));
 }
 
 // After a token's last byte: true when the token is a number, with its value.
@@ -479,11 +496,31 @@ inline void append_digits_up_to(char const *p, char const *end, std::uint64_t &w
   for (; p < end && room > 0; ++p, --room) w = w * 10 + static_cast<unsigned>(*p - '0');
 }
 
+// Whether each floating-point operation rounds its exact result once, to a
+// double. Where the compiler evaluates in a wider format (the x87), a second
+// rounding to double can land one unit off the correctly rounded result.
+#if FLT_EVAL_METHOD == 0 || FLT_EVAL_METHOD == 1
+constexpr bool operations_round_once_to_double = true;
+#else
+constexpr bool operations_round_once_to_double = false;
+#endif
+
 // The exact value stage: the value of a plain decimal, rounded as the scan
 // rounds the whole text. With w its first 19 significant digits and 10^q
-// their weight, it is Clinger's exact case (w and 10^|q| exact doubles) or
-// fast_float's Eisel-Lemire step. False when digits past the 19th could
-// change the result, or Eisel-Lemire cannot decide.
+// their weight, it is Clinger's exact case or fast_float's Eisel-Lemire step.
+// False when digits past the 19th could change the result, or Eisel-Lemire
+// cannot decide.
+//
+// Exact because, in Clinger's case: nothing was dropped, w <= 2^53 and
+// 10^|q| <= 10^22 = 5^22 * 2^22 with 5^22 < 2^53 are exact doubles, and the
+// result lies between 10^-22 and 2^53 * 10^22, far from the subnormals and
+// from overflow. One multiplication or division, rounded once to nearest,
+// gives the correctly rounded w * 10^q, which is the scan's value. In the
+// Eisel-Lemire step: compute_float, integer arithmetic only, rounds w * 10^q
+// correctly (subnormals included) or says it cannot. When digits past the
+// 19th were dropped and are not all 0, the value lies strictly between
+// w * 10^q and (w + 1) * 10^q, w + 1 <= 10^19 < 2^64; rounding is monotone,
+// so if both ends round alike, the value rounds so too.
 inline bool plain_decimal_value(plain_decimal const &d, double &value) {
   static double const powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
@@ -512,14 +549,14 @@ inline bool plain_decimal_value(plain_decimal const &d, double &value) {
                    has_non_zero_digit(first_in_fraction + fraction_taken, fraction_end);
 
   double magnitude;
-  if (!truncated && w <= std::uint64_t{1} << 53 && q >= -22 && q <= 22) {
+  if (operations_round_once_to_double && !truncated && w <= std::uint64_t{1} << 53 && q >= -22 &&
+      q <= 22) {
     magnitude = q < 0 ? static_cast<double>(w) / powers_of_ten[-q]
                       : static_cast<double>(w) * powers_of_ten[q];
   } else {
     using double_format = fast_float::binary_format<double>;
     fast_float::adjusted_mantissa rounded = fast_float::compute_float<double_format>(q, w);
     if (rounded.power2 < 0) return false;
-    // w and w + 1 bracket the whole mantissa; if they round alike, so does it.
     if (truncated && rounded != fast_float::compute_float<double_format>(q, w + 1)) return false;
     fast_float::to_float(false, rounded, magnitude);
   }
@@ -558,11 +595,19 @@ inline double power_of_ten(int q) {
 constexpr double approximation_error = 0x1p-45;
 
 // The approximate value stage: the first 16 significant digits of the
-// mantissa as an integer, times a power of ten from a table. The digits past
-// the 16th are dropped (less than 10^-15 of the value) and three roundings
-// follow, so the value is within 2^-49 of the exact one. False out of the
-// range where that bound holds. `end` bounds the bytes that may be read: the
+// mantissa as an integer, times a power of ten from a table. False out of the
+// range where its bound holds. `end` bounds the bytes that may be read: the
 // number's and after.
+//
+// Within approximation_error because: the 16 digits w are at least 10^15 (or
+// all 0, and the value is exactly 0), so the dropped digits are less than
+// 10^-15 < 2^-49.8 of the value. Three roundings to nearest follow, each
+// within 2^-53: w (below 10^16 < 2^54) to a double, the table's power of ten,
+// and the product; a wider evaluation format only makes them closer. With
+// q in [-300, 280], the product lies between 10^-285 and 10^296, normal
+// doubles, so no rounding is a subnormal's or an overflow. That is
+// 1.0e-15 + 3.4e-16 of the value, below 2^-49; the exact stage's value is
+// within 2^-53 of the value too, so the two are within 2^-45 of each other.
 inline bool approximate_value(plain_decimal const &d, char const *end, double &value) {
 
   // Leading zeros only scale the value: the digits read start at the first

@@ -11,6 +11,8 @@
 #include "fast_compare.h"
 #include "in_process.h"
 #include "number.h"
+#include "number_classes.h"
+#include "scan_reference.h"
 
 namespace {
 
@@ -364,6 +366,57 @@ TEST(FastEngine, SharedDigitPairsAgreeWithThePlainPath) {
   }
   EXPECT_GT(verdicts[0], rounds(3000) / 10);
   EXPECT_GT(verdicts[1], rounds(3000) / 10);
+}
+
+// The number classes of number_classes.h as outputs, one for each binary
+// exponent: the judge writes each number one way and the team another way or
+// alike, so that the pair loop's shortcuts and approximate stage meet every
+// class, under no tolerance and under relative ones. The team's text is one
+// that the scan's values accept, or the judge's own, until a last pair of any
+// two texts.
+TEST(FastEngine, NumberClassesAgreeWithThePlainPath) {
+  bool sweep = sweep_every_class();
+  double const relative_tolerances[] = {-1, 1e-12, 1e-9};
+  int accepted = 0;
+  for (int e = first_class_exponent; e <= last_class_exponent; ++e) {
+    random_engine r(static_cast<std::uint64_t>(e + 9000));
+    std::vector<std::vector<std::string>> texts;
+    for (class_number const &n : numbers_at_exponent(e, sweep)) {
+      texts.push_back(decimal_texts(n, r));
+      for (std::string &text : hex_texts(n, r)) texts.back().push_back(std::move(text));
+    }
+    for (double relative : relative_tolerances) {
+      comparison_settings s;
+      s.use_floats = true;
+      if (relative < 0)
+        s.float_absolute_tolerance = 0;
+      else
+        s.float_relative_tolerance = relative;
+      generated_pair p;
+      for (auto const &written : texts) {
+        std::string const &judge = written[pick(r, written.size())];
+        double judge_value = 0, team_value = 0;
+        scanned_isfloat(judge.c_str(), judge_value);
+        // Infinite values are within no tolerance, not even of themselves.
+        std::vector<std::string const *> accepted_texts = {&judge};
+        for (std::string const &team : written)
+          if (scanned_isfloat(team.c_str(), team_value) && &team != &judge &&
+              within_tolerance(s, judge_value, team_value))
+            accepted_texts.push_back(&team);
+        p.judge += judge + "\n";
+        p.team += *accepted_texts[pick(r, accepted_texts.size())] + "\n";
+      }
+      auto const &last = texts[pick(r, texts.size())];
+      p.judge += last[pick(r, last.size())] + "\n" + std::string(80, '7') + "\n";
+      p.team += last[pick(r, last.size())] + "\n" + std::string(80, '7') + "\n";
+      run_outcome expected = run(compare_plain, s, p, 1 << 16, false);
+      accepted += expected.status == 42;
+      ASSERT_EQ(run(compare_fast, s, p, 1 << 16, false), expected) << describe(s, p);
+    }
+  }
+  // A text with its own value is within every tolerance here: unless the
+  // readers disagree with the scan, most outputs get through to the last pair.
+  EXPECT_GT(accepted, (last_class_exponent - first_class_exponent) * 3 / 4);
 }
 
 // Long tokens equal for a long stretch and then different, at any position

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "number.h"
+#include "number_classes.h"
 #include "scan_reference.h"
 
 using std::string_literals::operator""s;
@@ -56,20 +57,26 @@ std::string show(number_reading r) {
   return text;
 }
 
+// Where the reader's entry points part from the scan on `text`, or empty.
+std::string disagreement(std::string const &text, number_reading expected) {
+  auto differs = [&](char const *how, number_reading got) {
+    if (got == expected) return std::string();
+    return how + (" " + testing::PrintToString(text)) + ": " + show(got) + ", scan " +
+           show(expected);
+  };
+  std::string found = differs("text", ours(text));
+  if (found.empty() && text.find_first_of(" \t\n\v\f\r") == std::string::npos) {
+    found = differs("fed bytewise", ours_bytewise(text));
+    if (found.empty()) found = differs("in a buffer", ours_in_buffer(text));
+  }
+  return found;
+}
+
 // Checks one text, and returns whether the scan took it as a number.
 bool agrees(std::string const &text) {
   number_reading expected = scanned(text);
-  number_reading got = ours(text);
-  EXPECT_EQ(got, expected) << "text " << testing::PrintToString(text) << ": " << show(got)
-                           << ", scan " << show(expected);
-  if (text.find_first_of(" \t\n\v\f\r") == std::string::npos) {
-    number_reading bytewise = ours_bytewise(text);
-    EXPECT_EQ(bytewise, expected) << "fed bytewise " << testing::PrintToString(text) << ": "
-                                  << show(bytewise) << ", scan " << show(expected);
-    number_reading in_buffer = ours_in_buffer(text);
-    EXPECT_EQ(in_buffer, expected) << "in a buffer " << testing::PrintToString(text) << ": "
-                                   << show(in_buffer) << ", scan " << show(expected);
-  }
+  std::string found = disagreement(text, expected);
+  EXPECT_TRUE(found.empty()) << found;
   return expected.is_number;
 }
 
@@ -402,6 +409,67 @@ TEST(NumberReader, VeryLongTexts) {
         "1e-" + std::string(1000000, '9'), "7e" + std::string(1000000, '0') + "5",
         "-7.5e-" + std::string(30, '0') + "300"})
     agrees(text);
+}
+
+// Texts of number classes checked against the scan: how many, and the first
+// few that differ.
+struct class_tally {
+  int texts = 0, faults = 0;
+  std::string examples;
+};
+
+void count_disagreement(class_tally &tally, std::string const &found) {
+  if (found.empty()) return;
+  if (++tally.faults <= 10) tally.examples += found + "\n";
+}
+
+// Every class of number_classes.h, each text read whole, byte by byte and
+// inside a buffer; plain decimals also through the approximate stage, which
+// must stay within its bound wherever it gives a value. Split by exponent
+// range, so that each part stays well inside a test's time.
+template <class Texts> void check_classes(int first, int last, Texts texts) {
+  bool sweep = sweep_every_class();
+  class_tally tally;
+  for (int e = first; e <= last; ++e) {
+    random_engine r(static_cast<std::uint64_t>(e + 7000));
+    for (class_number const &n : numbers_at_exponent(e, sweep)) {
+      for (std::string const &text : texts(n, r)) {
+        ++tally.texts;
+        number_reading expected = scanned(text);
+        count_disagreement(tally, disagreement(text, expected));
+        std::string buffer = text + "\n" + std::string(80, '5');
+        char const *end = buffer.data() + buffer.size();
+        plain_decimal d;
+        double approximate;
+        if (parse_plain_decimal(buffer.data(), end, d) != nullptr &&
+            approximate_value(d, end, approximate) &&
+            !(std::fabs(approximate - expected.value) <=
+              approximation_error * std::fabs(expected.value)))
+          count_disagreement(tally,
+                             "approximate value of " + text + " off: " + show({true, approximate}));
+      }
+    }
+  }
+  testing::Test::RecordProperty("texts", tally.texts);
+  EXPECT_EQ(tally.faults, 0) << "of " << tally.texts << " texts, for example:\n" << tally.examples;
+}
+
+constexpr int last_subnormal_exponent = -1023;
+
+TEST(NumberClasses, HexadecimalSubnormals) {
+  check_classes(first_class_exponent, last_subnormal_exponent, hex_texts);
+}
+
+TEST(NumberClasses, HexadecimalNormals) {
+  check_classes(last_subnormal_exponent + 1, last_class_exponent, hex_texts);
+}
+
+TEST(NumberClasses, DecimalSubnormals) {
+  check_classes(first_class_exponent, last_subnormal_exponent, decimal_texts);
+}
+
+TEST(NumberClasses, DecimalNormals) {
+  check_classes(last_subnormal_exponent + 1, last_class_exponent, decimal_texts);
 }
 
 } // namespace
