@@ -220,7 +220,8 @@ struct shared_digit_rule {
 // relative side for rel * 10^(I - 1) >= 8 * 10^-f with rel >= 2^-45, so
 // 2^-52 * 10^I <= rel * 10^(I - 1) * 10/128, and the sum stays under a third
 // of rel * 10^(I - 1), which bounds rel * |judge| from below even rounded.
-// The factors leave room for std::pow's error many times over.
+// The powers of ten here are correctly rounded; the factors leave room for
+// their error many times over.
 inline shared_digit_rule shared_digit_rule_for(comparison_settings const &s) {
   shared_digit_rule rule;
   rule.same_text_accepted =

@@ -336,6 +336,14 @@ inline double decimal_value(number_scanner &s) {
   return with_sign(s, magnitude);
 }
 
+// 2^k, for k from -1022 to 1023, made from its bits (no C math library).
+inline double power_of_two(int k) {
+  std::uint64_t bits = static_cast<std::uint64_t>(k + 1023) << 52;
+  double power;
+  std::memcpy(&power, &bits, sizeof power);
+  return power;
+}
+
 // The kept hexadecimal digits m and the exponent b give m * 2^b, plus a little
 // when `sticky`. The C library rounds it to nearest, ties to even, from the
 // first 53 significant bits (the head), the bit after them (the round bit) and
@@ -348,9 +356,10 @@ inline double decimal_value(number_scanner &s) {
 //
 // Exact because: the head holds at most 53 bits and the 16 kept digits at
 // least 61, so head, round bit and later bits come from m and `sticky` alone;
-// once rounded, the head is at most 2^53 and converts exactly, and ldexp then
-// multiplies by a power of two whose product is a double (a subnormal result
+// once rounded, the head is at most 2^53 and converts exactly; it is then
+// multiplied by powers of two, whose product is a double (a subnormal result
 // has its last bit at 2^-1074), or overflows to infinity as the scan does.
+// Below 2^-1022 that takes two steps, the first exact in the normal range.
 inline double hex_value(number_scanner const &s) {
   std::uint64_t m = s.hex_mantissa;
   if (m == 0) return with_sign(s, 0.0);
@@ -378,7 +387,12 @@ inline double hex_value(number_scanner const &s) {
     last += shift;
   }
   if (round_bit != 0 && (later_bits || (head & 1) != 0)) ++head;
-  return with_sign(s, std::ldexp(static_cast<double>(head), static_cast<int>(last)));
+  double value = static_cast<double>(head);
+  if (last < -1022) {
+    value *= power_of_two(static_cast<int>(last) + 1022);
+    last = -1022;
+  }
+  return with_sign(s, value * power_of_two(static_cast<int>(last)));
 }
 
 // After a token's last byte: true when the token is a number, with its value.

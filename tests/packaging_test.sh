@@ -62,6 +62,12 @@ install)
   cmake --install "$build" --prefix "$work/prefix" >/dev/null
   program=$work/prefix/bin/default_validator
   [ -x "$program" ] || fail "no program under bin/"
+  # Start-up is most of a short run's cost: the C library is the one
+  # shared library to load.
+  if [ "$(uname)" = Linux ]; then
+    needed=$(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+    [ "$needed" = libc.so.6 ] || fail "the program needs more than the C library: $needed"
+  fi
   check_manual "$work/prefix/share/man/man1/default_validator.1.gz"
   check_documents "$work/prefix/share/doc/default-validator"
   ;;
