@@ -11,18 +11,8 @@
 #include "byte_reader.h"
 #include "fixed_notation.h"
 #include "number.h"
+#include "options.h"
 #include "verdict.h"
-
-struct comparison_settings {
-  bool case_sensitive = false;
-  bool space_change_sensitive = false;
-  // A negative (or NaN) tolerance is not in force.
-  double float_absolute_tolerance = -1.0;
-  double float_relative_tolerance = -1.0;
-  // Derived once the options are read: some tolerance is in force, so judge
-  // tokens that read as numbers are compared by value.
-  bool use_floats = false;
-};
 
 // Zero-terminates a token in place, in the byte after it that its reader keeps
 // free; `saved` receives that byte for restore_byte_after.

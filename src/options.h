@@ -1,46 +1,93 @@
-// Options: the words after the three fixed arguments.
+// Options: the words after the three fixed arguments, and the settings they
+// give the comparison.
 #pragma once
 
 #include <cstring>
 
-#include "compare.h"
 #include "number.h"
 #include "verdict.h"
 
+struct comparison_settings {
+  bool case_sensitive = false;
+  bool space_change_sensitive = false;
+  // A negative (or NaN) tolerance is not in force.
+  double float_absolute_tolerance = -1.0;
+  double float_relative_tolerance = -1.0;
+  // Derived once the options are read: some tolerance is in force, so judge
+  // tokens that read as numbers are compared by value.
+  bool use_floats = false;
+};
+
 inline char const *const USAGE = "Usage: %s judge_in judge_ans feedback_file [options] < team_out";
 
-// Reads options from argv[4] on. Any fault (an unknown word, a missing value,
-// a value that is not a number from end to end) is a usage error, whose
-// explaining line names the word at fault; values are not range-checked, so a
-// negative tolerance simply stays out of force.
-inline comparison_settings read_options(int argc, char **argv) {
-  comparison_settings s;
-  auto value_of = [&](int i) {
-    double value;
-    if (i + 1 >= argc)
-      judge_error({argv[0], ": ", argv[i], " needs a number, got nothing"}, USAGE, argv[0]);
-    if (!isfloat(argv[i + 1], value))
-      judge_error({argv[0], ": ", argv[i], " needs a number, got '", argv[i + 1], "'"}, USAGE,
-                  argv[0]);
-    return value;
-  };
-  for (int i = 4; i < argc; ++i) {
+// What is wrong with the options, for the line that explains it: the word at
+// fault, and for a value that is no number, that value (null when the value
+// is missing).
+struct option_fault {
+  enum class kind { none, unknown_word, missing_value, not_a_number };
+  kind what = kind::none;
+  char const *word = nullptr;
+  char const *value = nullptr;
+};
+
+// Reads the options argv[first, argc) into `s`. Values are not
+// range-checked, so a negative tolerance simply stays out of force. False at
+// the first fault (an unknown word, a missing value, a value that is not a
+// number from end to end), which `fault` describes.
+inline bool parse_options(int argc, char **argv, int first, comparison_settings &s,
+                          option_fault &fault) {
+  s = comparison_settings{};
+  for (int i = first; i < argc; ++i) {
     char const *word = argv[i];
+    double *first_value = nullptr, *second_value = nullptr;
     if (std::strcmp(word, "case_sensitive") == 0) {
       s.case_sensitive = true;
     } else if (std::strcmp(word, "space_change_sensitive") == 0) {
       s.space_change_sensitive = true;
     } else if (std::strcmp(word, "float_absolute_tolerance") == 0) {
-      s.float_absolute_tolerance = value_of(i++);
+      first_value = &s.float_absolute_tolerance;
     } else if (std::strcmp(word, "float_relative_tolerance") == 0) {
-      s.float_relative_tolerance = value_of(i++);
+      first_value = &s.float_relative_tolerance;
     } else if (std::strcmp(word, "float_tolerance") == 0) {
-      s.float_absolute_tolerance = s.float_relative_tolerance = value_of(i++);
+      first_value = &s.float_absolute_tolerance;
+      second_value = &s.float_relative_tolerance;
     } else {
-      judge_error({argv[0], ": unknown option '", word, "'"}, USAGE, argv[0]);
+      fault = {option_fault::kind::unknown_word, word, nullptr};
+      return false;
     }
+    if (first_value == nullptr) continue;
+    double value;
+    if (i + 1 >= argc) {
+      fault = {option_fault::kind::missing_value, word, nullptr};
+      return false;
+    }
+    if (!isfloat(argv[i + 1], value)) {
+      fault = {option_fault::kind::not_a_number, word, argv[i + 1]};
+      return false;
+    }
+    *first_value = value;
+    if (second_value != nullptr) *second_value = value;
+    ++i;
   }
   // A NaN tolerance is not at least 0, so it is not in force.
   s.use_floats = s.float_absolute_tolerance >= 0 || s.float_relative_tolerance >= 0;
-  return s;
+  return true;
+}
+
+// Reads the options from argv[4] on; any fault is a usage error, whose
+// explaining line names the word at fault.
+inline comparison_settings read_options(int argc, char **argv) {
+  comparison_settings s;
+  option_fault fault;
+  if (parse_options(argc, argv, 4, s, fault)) return s;
+  char const *program = argv[0];
+  switch (fault.what) {
+  case option_fault::kind::missing_value:
+    judge_error({program, ": ", fault.word, " needs a number, got nothing"}, USAGE, program);
+  case option_fault::kind::not_a_number:
+    judge_error({program, ": ", fault.word, " needs a number, got '", fault.value, "'"}, USAGE,
+                program);
+  default:
+    judge_error({program, ": unknown option '", fault.word, "'"}, USAGE, program);
+  }
 }
