@@ -5,13 +5,14 @@
 // bytes after a zero byte inside a token take no part.
 #pragma once
 
-#include <cmath>
 #include <cstring>
 
 #include "byte_reader.h"
-#include "fixed_notation.h"
 #include "number.h"
 #include "options.h"
+#include "report.h"
+#include "text.h"
+#include "tolerance.h"
 #include "verdict.h"
 
 // Zero-terminates a token in place, in the byte after it that its reader keeps
@@ -32,43 +33,19 @@ inline char const *terminated(token t) {
   return terminate(t, saved);
 }
 
-inline input_position position_at(byte_reader const &r, char const *p) {
-  return position_of(r, static_cast<std::size_t>(p - r.buf));
-}
-
-// Says on standard error where the first difference is, for a person about to
-// look at a large output: the line and byte offset in each input.
-inline void report_positions(char const *program, input_position j, input_position t) {
-  explain_after_message(
-      program,
-      ": first difference: judge answer line %llu, byte offset %llu; "
-      "team output line %llu, byte offset %llu",
-      static_cast<unsigned long long>(j.line), static_cast<unsigned long long>(j.offset),
-      static_cast<unsigned long long>(t.line), static_cast<unsigned long long>(t.offset));
-}
-
-// `judge_at` and `team_at` point at the bytes that differ, or where an input
-// ended.
-inline void report_difference(byte_reader const &judge, char const *judge_at,
-                              byte_reader const &team, char const *team_at) {
-  report_positions(judge.program, position_at(judge, judge_at), position_at(team, team_at));
-}
-
 inline char const *next_byte(byte_reader const &r) {
   return r.buf + r.begin;
 }
 
 // In whitespace-exact mode the whitespace leading up to each judge token (or
-// to the end of the judge answer) must be matched byte for byte. Bytes print
-// as signed 8-bit values, so the team's end of input prints as -1.
+// to the end of the judge answer) must be matched byte for byte.
 inline void compare_whitespace(byte_reader &judge, byte_reader &team) {
   int j;
   while ((j = peek_byte(judge)) != EOF && is_space(static_cast<unsigned char>(j))) {
     int t = peek_byte(team);
     if (t != j) {
       report_difference(judge, next_byte(judge), team, next_byte(team));
-      wrong_answer("Space change error: got %d expected %d", static_cast<signed char>(t),
-                   static_cast<signed char>(j));
+      space_change_error(t, j);
     }
     get_byte(judge);
     get_byte(team);
@@ -76,36 +53,13 @@ inline void compare_whitespace(byte_reader &judge, byte_reader &team) {
   int t = peek_byte(team);
   if (t != EOF && is_space(static_cast<unsigned char>(t))) {
     report_difference(judge, next_byte(judge), team, next_byte(team));
-    wrong_answer("Space change error: judge out of space, got %d from team", t);
+    judge_out_of_space(t);
   }
-}
-
-// Both tests are inclusive; the relative one scales with the judge value
-// alone. Every comparison with a NaN is false, so a NaN on either side (or
-// infinities of one sign, whose difference is NaN) is rejected.
-inline bool within_tolerance(comparison_settings const &s, double judge, double team) {
-  double difference = std::fabs(judge - team);
-  return s.float_absolute_tolerance >= difference ||
-         std::fabs(judge) * s.float_relative_tolerance >= difference;
 }
 
 // A token as a number: true with its value, or false when it is none.
 inline bool token_number(token t, double &value) {
   return read_number(t.text, t.size, value);
-}
-
-[[noreturn]] inline void too_large_difference(comparison_settings const &s, double judge,
-                                              double team) {
-  // Off the stack, which judging hosts may keep small.
-  static fixed_text numbers[5];
-  numbers[0] = six_decimals(judge);
-  numbers[1] = six_decimals(team);
-  numbers[2] = six_decimals(reported_difference(judge, team));
-  numbers[3] = six_decimals(s.float_absolute_tolerance);
-  numbers[4] = six_decimals(s.float_relative_tolerance);
-  wrong_answer("Too large difference.\n Judge: %s\n Team: %s\n Difference: %s\n (abs tol %s "
-               "rel tol %s)",
-               numbers[0].text, numbers[1].text, numbers[2].text, numbers[3].text, numbers[4].text);
 }
 
 inline void compare_numbers(comparison_settings const &s, byte_reader const &judge_input,
@@ -114,16 +68,14 @@ inline void compare_numbers(comparison_settings const &s, byte_reader const &jud
   double team;
   if (!token_number(team_token, team)) {
     report_difference(judge_input, judge_token.text, team_input, team_token.text);
-    wrong_answer("Expected float, got: %s", terminated(team_token));
+    begin_expected_float();
+    quote_bytes(team_token.text, team_token.size);
+    end_expected_float();
   }
   if (!within_tolerance(s, judge, team)) {
     report_difference(judge_input, judge_token.text, team_input, team_token.text);
     too_large_difference(s, judge, team);
   }
-}
-
-inline unsigned char ascii_lower_case(unsigned char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : c;
 }
 
 // Equal once the ASCII capitals A to Z are taken as a to z; every other byte
@@ -145,8 +97,8 @@ inline bool texts_equal(comparison_settings const &s, char const *judge, char co
 inline std::size_t first_difference(comparison_settings const &s, char const *judge,
                                     char const *team) {
   auto folded = [&](char c) {
-    bool capital = !s.case_sensitive && c >= 'A' && c <= 'Z';
-    return capital ? static_cast<char>(c - 'A' + 'a') : c;
+    auto byte = static_cast<unsigned char>(c);
+    return s.case_sensitive ? byte : ascii_lower_case(byte);
   };
   std::size_t i = 0;
   while (judge[i] != '\0' && folded(judge[i]) == folded(team[i])) ++i;
@@ -158,7 +110,7 @@ inline std::size_t first_difference(comparison_settings const &s, char const *ju
 [[noreturn]] inline void compare_end(byte_reader &judge, byte_reader &team) {
   if (skip_whitespace(team)) {
     report_difference(judge, next_byte(judge), team, next_byte(team));
-    wrong_answer("Trailing output");
+    trailing_output();
   }
   accepted();
 }
@@ -166,8 +118,7 @@ inline std::size_t first_difference(comparison_settings const &s, char const *ju
 [[noreturn]] inline void team_ended_early(byte_reader const &judge, token judge_token,
                                           byte_reader const &team) {
   report_difference(judge, judge_token.text, team, next_byte(team));
-  wrong_answer("User EOF while judge had more output\n(Next judge token: %s)",
-               terminated(judge_token));
+  user_eof(terminated(judge_token));
 }
 
 inline void compare_texts(comparison_settings const &s, byte_reader const &judge_input, token judge,
@@ -178,7 +129,9 @@ inline void compare_texts(comparison_settings const &s, byte_reader const &judge
   if (!texts_equal(s, judge_text, team_text)) {
     std::size_t at = first_difference(s, judge_text, team_text);
     report_difference(judge_input, judge_text + at, team_input, team_text + at);
-    wrong_answer("String tokens mismatch\nJudge: \"%s\"\nTeam: \"%s\"\n", judge_text, team_text);
+    begin_string_tokens_mismatch(judge_text);
+    quote_bytes(team_text, std::strlen(team_text));
+    end_string_tokens_mismatch();
   }
   restore_byte_after(judge, judge_saved);
   restore_byte_after(team, team_saved);

@@ -75,6 +75,10 @@ inline void feedback_bytes(char const *p, std::size_t n) {
   judgemessage.used += n;
 }
 
+inline void feedback_text(char const *text) {
+  feedback_bytes(text, std::strlen(text));
+}
+
 // Writes a message format with its arguments. The messages use the
 // conversions %s and %d alone; a %s text goes out from where it is, whatever
 // its length, so a message quoting a judge token of megabytes needs no copy.

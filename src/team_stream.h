@@ -10,52 +10,29 @@
 // Verdicts and messages are the plain turn's, byte for byte.
 #pragma once
 
-#include <cstdarg>
 #include <cstddef>
-#include <cstdio>
 #include <cstring>
 
 #include "byte_reader.h"
 #include "compare.h"
-#include "files.h"
 #include "number.h"
+#include "report.h"
 #include "text.h"
-#include "verdict.h"
+#include "tolerance.h"
 
-// The start of a message that goes on with a quoted team token. From here
-// until the run ends, a judge error takes the message back.
-PRINTF_STYLE(1, 2) inline void start_quoting_message(char const *format, ...) {
-  start_message_early();
-  va_list args;
-  va_start(args, format);
-  feedback_format(format, args);
-  va_end(args);
-}
-
-// Writes bytes of the team token into the message, up to the first zero byte,
-// where the quoted text ends. Returns whether it ended there.
-inline bool quote_bytes(char const *p, std::size_t n) {
-  char const *zero = static_cast<char const *>(std::memchr(p, '\0', n));
-  message_bytes(p, zero != nullptr ? static_cast<std::size_t>(zero - p) : n);
-  return zero != nullptr;
-}
-
-// Ends a message begun by start_quoting_message: the team token's text from
-// team.begin, its first `held` bytes buffered and the rest read as it comes,
-// up to the token's end or its first zero byte; then `tail` and the newline
-// that ends every message.
-[[noreturn]] inline void finish_quoting_message(byte_reader &team, std::size_t held,
-                                                char const *tail) {
+// Quotes, in a message begun in report.h, the team token's text from
+// team.begin: its first `held` bytes buffered, the rest read as it comes, up
+// to the token's end or its first zero byte.
+inline void quote_team_token(byte_reader &team, std::size_t held) {
   bool ended = quote_bytes(team.buf + team.begin, held);
   team.begin += held;
   while (!ended) {
     char const *p = team.buf + team.begin;
     char const *stop = text_end(p, team.buf + team.end);
-    message_bytes(p, static_cast<std::size_t>(stop - p));
+    feedback_bytes(p, static_cast<std::size_t>(stop - p));
     team.begin += static_cast<std::size_t>(stop - p);
     ended = team.begin < team.end || !refill(team);
   }
-  wrong_answer("%s", tail);
 }
 
 // How the team token's text compares with the judge text: its first `matched`
@@ -103,10 +80,10 @@ inline void compare_text_streamed(comparison_settings const &s, byte_reader cons
     if (m.diverged || m.matched != judge_length - begun) {
       report_difference(judge_input, judge_text + begun + m.matched, team,
                         next_byte(team) + m.matched);
-      // As compare_texts' "String tokens mismatch\nJudge: \"%s\"\nTeam: \"%s\"\n".
-      start_quoting_message("String tokens mismatch\nJudge: \"%s\"\nTeam: \"", judge_text);
-      message_bytes(judge_text, begun);
-      finish_quoting_message(team, m.matched, "\"\n");
+      begin_string_tokens_mismatch(judge_text);
+      feedback_bytes(judge_text, begun); // the team's first bytes, consumed as equal
+      quote_team_token(team, m.matched);
+      end_string_tokens_mismatch();
     }
     team.begin += m.matched;
   }
@@ -122,8 +99,8 @@ inline void compare_text_streamed(comparison_settings const &s, byte_reader cons
 // scanner as it is read, held only as far as the buffer already holds it. If
 // it fills the buffer while it may still turn out a number (a million digits,
 // say, and then perhaps an 'x'), its bytes go into the feedback file as they
-// are read, as the start of "Expected float, got: %s": a draft, taken back if
-// the token turns out a number after all.
+// are read, as the start of the message that says it is no number: a draft,
+// taken back if the token turns out a number after all.
 inline void compare_number_streamed(comparison_settings const &s, byte_reader const &judge_input,
                                     token judge_token, double judge, byte_reader &team) {
   double value = 0;
@@ -155,10 +132,10 @@ inline void compare_number_streamed(comparison_settings const &s, byte_reader co
         // hold no zero byte yet (the scanner would have seen it).
         if (!drafted) {
           drafted_start = position_of(team, team.begin);
-          start_quoting_message("Expected float, got: ");
+          begin_expected_float();
           drafted = true;
         }
-        message_bytes(next_byte(team), scanned);
+        feedback_bytes(next_byte(team), scanned);
         team.begin += scanned;
         scanned = 0;
       }
@@ -172,8 +149,9 @@ inline void compare_number_streamed(comparison_settings const &s, byte_reader co
     report_positions(judge_input.program, position_at(judge_input, judge_token.text), team_start);
   }
   if (!is_number) {
-    if (!drafted) start_quoting_message("Expected float, got: ");
-    finish_quoting_message(team, scanned, "");
+    if (!drafted) begin_expected_float();
+    quote_team_token(team, scanned);
+    end_expected_float();
   }
   if (drafted) take_back_message();
   if (!accepted_pair) too_large_difference(s, judge, value);

@@ -10,6 +10,11 @@ inline bool is_space(unsigned char c) {
   return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
+// Letter case folded for the ASCII letters alone, whatever the locale.
+inline unsigned char ascii_lower_case(unsigned char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : c;
+}
+
 // Eight bytes as one little-endian word, whatever the machine's order.
 inline std::uint64_t load_little_endian(void const *p) {
   std::uint64_t word;

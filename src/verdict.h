@@ -135,12 +135,6 @@ inline void write_message(char const *format, va_list args) {
   end_run(judge_error_status, why);
 }
 
-// Bytes of a message written in parts (see team_stream.h), which
-// wrong_answer then ends.
-inline void message_bytes(char const *bytes, std::size_t n) {
-  feedback_bytes(bytes, n);
-}
-
 [[noreturn]] inline void accepted() {
   feedback_bytes("Correct output\n", 15);
   end_run(accepted_status);
