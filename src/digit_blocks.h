@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <fast_float/fast_float.h>
 
 #include "text.h"
 
@@ -32,37 +33,16 @@ inline std::uint64_t first_bytes_of_word(int k) {
 }
 
 // The value of eight decimal digits, the first in the lowest byte: pairs,
-// then quadruples, then the whole, each step one multiplication.
+// then quadruples, then the whole, each step one multiplication. The method
+// and the function are fast_float's.
 inline std::uint64_t eight_digits_value(std::uint64_t word) {
-  word -= 0x3030303030303030;
-  word = word * 10 + (word >> 8);
-  constexpr std::uint64_t low_bytes = 0x000000FF000000FF;
-  return ((word & low_bytes) * (100 + (1000000ULL << 32)) +
-          ((word >> 16) & low_bytes) * (1 + (10000ULL << 32))) >>
-         32;
+  return fast_float::parse_eight_digits_unrolled(word);
 }
 
 // Bit i is set when the high bit of byte i of `flags` is, for i from 0 to 7:
 // the eight flags gathered into the top byte, byte i to bit 56 + i.
 inline unsigned gather_high_bits(std::uint64_t flags) {
   return static_cast<unsigned>(((flags >> 7) * 0x0102040810204080) >> 56);
-}
-
-// The high bit of each byte of `word` that equals c, and no other bit.
-inline std::uint64_t bytes_equal_to(std::uint64_t word, unsigned char c) {
-  constexpr std::uint64_t ones = 0x0101010101010101, high = 0x8080808080808080;
-  std::uint64_t differ = word ^ (c * ones);
-  return ~(((differ & ~high) + ~high) | differ) & high;
-}
-
-// The high bit of each byte of `word` from `least` to `most` (both below
-// 0x80), and no other bit: its low seven bits reach `least`, stay below
-// `most` + 1, and its own high bit is clear. No sum carries out of a byte.
-inline std::uint64_t bytes_in_range(std::uint64_t word, unsigned char least, unsigned char most) {
-  constexpr std::uint64_t ones = 0x0101010101010101, high = 0x8080808080808080;
-  std::uint64_t low_seven = word & ~high;
-  return (low_seven + (0x80 - least) * ones) & ~(low_seven + (0x80 - most - 1) * ones) & ~word &
-         high;
 }
 
 // Bit i is set when p[i] is a decimal digit, for i from 0 to 15.

@@ -43,17 +43,6 @@ inline byte_map folding_for(comparison_settings const &s) {
   return fold;
 }
 
-// Lowers the ASCII capitals in each byte of a word at once. Each byte's
-// arithmetic stays below 0x100, so no carry crosses into its neighbour.
-inline std::uint64_t lower_case_word(std::uint64_t word) {
-  constexpr std::uint64_t ones = 0x0101010101010101, high = 0x8080808080808080;
-  std::uint64_t low_seven = word & ~high;
-  std::uint64_t at_least_a = low_seven + (0x80 - 'A') * ones;
-  std::uint64_t above_z = low_seven + (0x80 - 'Z' - 1) * ones;
-  std::uint64_t capital = at_least_a & ~above_z & ~word & high;
-  return word | (capital >> 2);
-}
-
 // The length of the longest common prefix of a and b under `fold`.
 inline std::size_t equal_prefix(unsigned char const *a, unsigned char const *b, std::size_t n,
                                 byte_map const &fold, bool fold_case) {

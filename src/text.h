@@ -25,11 +25,36 @@ inline std::uint64_t load_little_endian(void const *p) {
   return word;
 }
 
+// Tests on the eight bytes of a word at once, with no carry from one byte
+// into the next (the word tests of Bit Twiddling Hacks). A byte's "high bit"
+// is its bit 7.
+constexpr std::uint64_t byte_ones = 0x0101010101010101;
+constexpr std::uint64_t byte_highs = 0x8080808080808080;
+
 // True when some byte of the word is below 33, as every whitespace byte and
 // the zero byte are.
 inline bool has_byte_below_33(std::uint64_t word) {
-  constexpr std::uint64_t ones = 0x0101010101010101, high = 0x8080808080808080;
-  return ((word - 33 * ones) & ~word & high) != 0;
+  return ((word - 33 * byte_ones) & ~word & byte_highs) != 0;
+}
+
+// The high bit of each byte of `word` that equals c, and no other bit.
+inline std::uint64_t bytes_equal_to(std::uint64_t word, unsigned char c) {
+  std::uint64_t differ = word ^ (c * byte_ones);
+  return ~(((differ & ~byte_highs) + ~byte_highs) | differ) & byte_highs;
+}
+
+// The high bit of each byte of `word` from `least` to `most` (both below
+// 0x80), and no other bit: its low seven bits reach `least`, stay below
+// `most` + 1, and its own high bit is clear. No sum carries out of a byte.
+inline std::uint64_t bytes_in_range(std::uint64_t word, unsigned char least, unsigned char most) {
+  std::uint64_t low_seven = word & ~byte_highs;
+  return (low_seven + (0x80 - least) * byte_ones) & ~(low_seven + (0x80 - most - 1) * byte_ones) &
+         ~word & byte_highs;
+}
+
+// Lowers the ASCII capitals in each byte of a word at once.
+inline std::uint64_t lower_case_word(std::uint64_t word) {
+  return word | (bytes_in_range(word, 'A', 'Z') >> 2);
 }
 
 // The first whitespace byte in [p, end), or `end`: where a token ends.

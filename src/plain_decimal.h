@@ -1,0 +1,268 @@
+// Plain decimals at speed: most number tokens are [+-] digits [. digits]
+// [(e|E) [+-] digits] and end within a few dozen bytes. They are laid out
+// from the digit masks of their first bytes, valued exactly when the
+// arithmetic allows (and left to the scanner otherwise), or approximately
+// for the fast engine, within a bound that tolerance.h relies on.
+#pragma once
+
+#include <algorithm>
+#include <cfloat>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <fast_float/fast_float.h>
+
+#include "digit_blocks.h"
+#include "number_grammar.h"
+#include "text.h"
+
+// A plain decimal, [+-] digits [. digits] [(e|E) [+-] digits], as the grammar
+// pass lays it out: where its digits are, and its written exponent. The
+// value stages below read the digits from there.
+struct plain_decimal {
+  char const *digits; // the first mantissa byte, after the sign
+  int integer_digits; // digits before the point; the point follows
+  int fraction_digits;
+  std::int64_t exponent; // capped (see add_exponent_digits)
+  bool negative;
+};
+
+// Bytes of a text that the grammar pass reads at once. A number that does
+// not end within them goes to the scanner.
+constexpr int plain_decimal_window = 64;
+
+// What lay_out_plain_decimal finds when it finds no number's end.
+enum : int {
+  no_plain_decimal = -1, // the text is no plain decimal ending at whitespace
+  past_the_width = -2,   // the number may go on past the bytes looked at
+};
+
+// Lays out the plain decimal at the start of `text`, looking at its first
+// `width` bytes (32 or 63), of which `digits` marks the decimal digits; 16
+// bytes after them are read too. Returns the offset of the number's end, or
+// no_plain_decimal, or past_the_width.
+inline int lay_out_plain_decimal(char const *text, std::uint64_t digits, int width,
+                                 plain_decimal &d) {
+  // Bit i is set when byte i ends a run of digits. The bit at `width` is
+  // always set, so every run ends; one that ends there may go on.
+  std::uint64_t run_ends = ~digits | std::uint64_t{1} << width;
+  auto run_end = [run_ends](int from) { // from <= width
+    return count_trailing_zeros(run_ends & ~std::uint64_t{0} << from);
+  };
+  d.exponent = 0;
+  d.negative = text[0] == '-';
+  int sign = d.negative | (text[0] == '+');
+  d.digits = text + sign;
+  int i = run_end(sign);
+  d.integer_digits = i - sign;
+  d.fraction_digits = 0;
+  if (i < width && text[i] == '.') {
+    int fraction_end = run_end(i + 1);
+    d.fraction_digits = fraction_end - i - 1;
+    i = fraction_end;
+  }
+  if (i >= width) return past_the_width;
+  if (d.integer_digits + d.fraction_digits == 0) return no_plain_decimal;
+  if ((text[i] | 0x20) == 'e') {
+    int first = i + 1;
+    bool negative_exponent = text[first] == '-';
+    first += negative_exponent | (text[first] == '+');
+    if (first >= width) return past_the_width;
+    i = run_end(first);
+    if (i >= width) return past_the_width;
+    int length = i - first;
+    if (length == 0) return no_plain_decimal;
+    std::int64_t exponent;
+    if (length <= 8) {
+      // In one step: the digits moved to the top of a word, behind '0's.
+      exponent = static_cast<std::int64_t>(
+          eight_digits_value(load_little_endian(text + first) << (8 * (8 - length)) |
+                             (0x3030303030303030 & first_bytes_of_word(8 - length))));
+    } else {
+      exponent = 0;
+      add_exponent_digits(exponent, text + first, text + i);
+    }
+    d.exponent = negative_exponent ? -exponent : exponent;
+  }
+  return is_space(static_cast<unsigned char>(text[i])) ? i : no_plain_decimal;
+}
+
+// The grammar pass: takes a plain decimal that ends at whitespace or at
+// `end`, and returns the end of the number, or null to leave the text to the
+// scanner. Most numbers are laid out from the digits among their first 32
+// bytes, the rest from the first 63.
+inline char const *parse_plain_decimal(char const *p, char const *end, plain_decimal &d) {
+  // Near `end`, the bytes are read from a copy that goes on with spaces: a
+  // number that reaches `end` ends there.
+  char copy[plain_decimal_window + 16];
+  char const *text = p;
+  if (end - p < static_cast<std::ptrdiff_t>(sizeof copy)) {
+    std::memset(copy, ' ', sizeof copy);
+    if (end != p) std::memcpy(copy, p, static_cast<std::size_t>(end - p)); // p may be null
+    text = copy;
+  }
+  std::uint64_t digits = digit_bits(text) | std::uint64_t{digit_bits(text + 16)} << 16;
+  int stop = lay_out_plain_decimal(text, digits, 32, d);
+  if (stop == past_the_width) {
+    digits |= std::uint64_t{digit_bits(text + 32)} << 32 | std::uint64_t{digit_bits(text + 48)}
+                                                               << 48;
+    stop = lay_out_plain_decimal(text, digits, plain_decimal_window - 1, d);
+  }
+  if (stop == no_plain_decimal || stop == past_the_width) return nullptr;
+  d.digits = p + (d.digits - text);
+  return p + stop;
+}
+
+// Appends the first `room` digits of the run of decimal digits [p, end) to w.
+inline void append_digits_up_to(char const *p, char const *end, std::uint64_t &w, int &room) {
+  for (; end - p >= 8 && room >= 8; p += 8, room -= 8)
+    w = w * 100000000 + eight_digits_value(load_little_endian(p));
+  for (; p < end && room > 0; ++p, --room) w = w * 10 + static_cast<unsigned>(*p - '0');
+}
+
+// Whether each floating-point operation rounds its exact result once, to a
+// double. Where the compiler evaluates in a wider format (the x87), a second
+// rounding to double can land one unit off the correctly rounded result.
+#if FLT_EVAL_METHOD == 0 || FLT_EVAL_METHOD == 1
+constexpr bool operations_round_once_to_double = true;
+#else
+constexpr bool operations_round_once_to_double = false;
+#endif
+
+// The exact value stage: the value of a plain decimal, rounded as the scan
+// rounds the whole text. With w its first 19 significant digits and 10^q
+// their weight, it is Clinger's exact case or fast_float's Eisel-Lemire step.
+// False when digits past the 19th could change the result, or Eisel-Lemire
+// cannot decide.
+//
+// Exact because, in Clinger's case: nothing was dropped, w <= 2^53 and
+// 10^|q| <= 10^22 = 5^22 * 2^22 with 5^22 < 2^53 are exact doubles, and the
+// result lies between 10^-22 and 2^53 * 10^22, far from the subnormals and
+// from overflow. One multiplication or division, rounded once to nearest,
+// gives the correctly rounded w * 10^q, which is the scan's value. In the
+// Eisel-Lemire step: compute_float, integer arithmetic only, rounds w * 10^q
+// correctly (subnormals included) or says it cannot. When digits past the
+// 19th were dropped and are not all 0, the value lies strictly between
+// w * 10^q and (w + 1) * 10^q, w + 1 <= 10^19 < 2^64; rounding is monotone,
+// so if both ends round alike, the value rounds so too.
+inline bool plain_decimal_value(plain_decimal const &d, double &value) {
+  static double const powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  char const *integer = d.digits, *integer_end = integer + d.integer_digits;
+  char const *fraction = integer_end + 1, *fraction_end = fraction + d.fraction_digits;
+  // Leading zeros add nothing to w; zeros after the point before the first
+  // significant digit only scale the value.
+  char const *first = integer;
+  while (first < integer_end && *first == '0') ++first;
+  char const *first_in_fraction = fraction;
+  if (first == integer_end)
+    while (first_in_fraction < fraction_end && *first_in_fraction == '0') ++first_in_fraction;
+  // Integer digits past the 19th scale w up; fraction digits taken, down.
+  std::int64_t integer_significant = integer_end - first;
+  std::int64_t integer_taken = std::min<std::int64_t>(integer_significant, 19);
+  std::int64_t fraction_taken =
+      std::min<std::int64_t>(fraction_end - first_in_fraction, 19 - integer_taken);
+  std::int64_t q = d.exponent - (first_in_fraction - fraction) +
+                   (integer_significant - integer_taken) - fraction_taken;
+  std::uint64_t w = 0;
+  int room = 19;
+  append_digits_up_to(first, integer_end, w, room);
+  append_digits_up_to(first_in_fraction, fraction_end, w, room);
+  bool truncated = has_non_zero_digit(first + integer_taken, integer_end) ||
+                   has_non_zero_digit(first_in_fraction + fraction_taken, fraction_end);
+
+  double magnitude;
+  if (operations_round_once_to_double && !truncated && w <= std::uint64_t{1} << 53 && q >= -22 &&
+      q <= 22) {
+    magnitude = q < 0 ? static_cast<double>(w) / powers_of_ten[-q]
+                      : static_cast<double>(w) * powers_of_ten[q];
+  } else {
+    using double_format = fast_float::binary_format<double>;
+    fast_float::adjusted_mantissa rounded = fast_float::compute_float<double_format>(q, w);
+    if (rounded.power2 < 0) return false;
+    if (truncated && rounded != fast_float::compute_float<double_format>(q, w + 1)) return false;
+    fast_float::to_float(false, rounded, magnitude);
+  }
+  value = d.negative ? -magnitude : magnitude;
+  return true;
+}
+
+inline char const *read_plain_decimal(char const *p, char const *end, double &value) {
+  plain_decimal d;
+  char const *stop = parse_plain_decimal(p, end, d);
+  return stop != nullptr && plain_decimal_value(d, value) ? stop : nullptr;
+}
+
+// 10^q, correctly rounded, for q from -300 to 300. The table is filled at its
+// first use, not before main: most runs never need it. (Plain statics, not a
+// guarded one, so that no C++ runtime is needed.)
+inline double power_of_ten(int q) {
+  static double of_ten[601]; // 10^(q + 300)
+  static bool filled = false;
+  if (!filled) {
+    for (int k = -300; k <= 300; ++k) {
+      char text[8] = {'1', 'e', k < 0 ? '-' : '+'};
+      int magnitude = k < 0 ? -k : k;
+      text[3] = static_cast<char>('0' + magnitude / 100);
+      text[4] = static_cast<char>('0' + magnitude / 10 % 10);
+      text[5] = static_cast<char>('0' + magnitude % 10);
+      fast_float::from_chars(text, text + 6, of_ten[k + 300]);
+    }
+    filled = true;
+  }
+  return of_ten[q + 300];
+}
+
+// How close approximate_value comes: within this relative distance of the
+// exact stage's value, for every text it accepts.
+constexpr double approximation_error = 0x1p-45;
+
+// The approximate value stage: the first 16 significant digits of the
+// mantissa as an integer, times a power of ten from a table. False out of the
+// range where its bound holds. `end` bounds the bytes that may be read: the
+// number's and after.
+//
+// Within approximation_error because: the 16 digits w are at least 10^15 (or
+// all 0, and the value is exactly 0), so the dropped digits are less than
+// 10^-15 < 2^-49.8 of the value. Three roundings to nearest follow, each
+// within 2^-53: w (below 10^16 < 2^54) to a double, the table's power of ten,
+// and the product; a wider evaluation format only makes them closer. With
+// q in [-300, 280], the product lies between 10^-285 and 10^296, normal
+// doubles, so no rounding is a subnormal's or an overflow. That is
+// 1.0e-15 + 3.4e-16 of the value, below 2^-49; the exact stage's value is
+// within 2^-53 of the value too, so the two are within 2^-45 of each other.
+inline bool approximate_value(plain_decimal const &d, char const *end, double &value) {
+
+  // Leading zeros only scale the value: the digits read start at the first
+  // other digit, so that they are all significant.
+  char const *first = d.digits;
+  int integer_digits = d.integer_digits, n = d.integer_digits + d.fraction_digits;
+  bool past_point = false;
+  if ((integer_digits == 0) | (*first == '0')) {
+    for (; integer_digits > 0 && *first == '0'; --integer_digits, --n) ++first;
+    if (integer_digits == 0 && n > 0) {
+      past_point = true;
+      for (++first; n > 0 && *first == '0'; --n) ++first;
+    }
+  }
+  // Digit i is at first[i], or one byte further once past the point: 17
+  // bytes at most are read. Near `end`, they are read from a copy.
+  char copy[17];
+  if (end - first < static_cast<std::ptrdiff_t>(sizeof copy)) {
+    std::memset(copy, '0', sizeof copy);
+    std::memcpy(copy, first, static_cast<std::size_t>(end - first));
+    first = copy;
+  }
+  sixteen_digits w =
+      read_sixteen_digits(first, past_point ? 16 : std::min(integer_digits, 16), std::min(n, 16));
+  // The sixteen digits are the mantissa times 10^(16 - n). They are below
+  // 10^16, and from 10^15 on when they are not all 0: within these powers,
+  // the value lies between 2^-1000 and 2^1000.
+  std::int64_t q = d.exponent - d.fraction_digits + (n - 16);
+  if (q < -300 || q > 280) return false;
+  // The sign goes on the digits, below 2^63, before they convert.
+  auto digits = static_cast<std::int64_t>(w.first) * 100000000 + w.second;
+  value = static_cast<double>(d.negative ? -digits : digits) * power_of_ten(static_cast<int>(q));
+  return true;
+}
