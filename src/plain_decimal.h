@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fast_float/fast_float.h>
+#include <system_error>
 
 #include "digit_blocks.h"
 #include "number_grammar.h"
@@ -145,6 +146,12 @@ constexpr bool operations_round_once_to_double = false;
 // 19th were dropped and are not all 0, the value lies strictly between
 // w * 10^q and (w + 1) * 10^q, w + 1 <= 10^19 < 2^64; rounding is monotone,
 // so if both ends round alike, the value rounds so too.
+//
+// compute_float and to_float are stages inside fast_float, not its documented
+// from_chars: w and q are already at hand here, and from_chars would find
+// and read the digits again, on the path that most number tokens take. A test
+// holds the two stages to from_chars, so that a fast_float that changes them
+// fails there rather than in a verdict.
 inline bool plain_decimal_value(plain_decimal const &d, double &value) {
   static double const powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
@@ -188,10 +195,22 @@ inline bool plain_decimal_value(plain_decimal const &d, double &value) {
   return true;
 }
 
+// A plain decimal that ends at whitespace or at `end`, with its value: its
+// end, or null to leave the text to the scanner. When the value stage cannot
+// decide, fast_float reads the same text in full, correctly rounded as the
+// scan rounds it: the number's text after its sign is one that from_chars
+// takes whole.
 inline char const *read_plain_decimal(char const *p, char const *end, double &value) {
   plain_decimal d;
   char const *stop = parse_plain_decimal(p, end, d);
-  return stop != nullptr && plain_decimal_value(d, value) ? stop : nullptr;
+  if (stop == nullptr || plain_decimal_value(d, value)) return stop;
+  double magnitude;
+  fast_float::from_chars_result read = fast_float::from_chars(d.digits, stop, magnitude);
+  bool whole =
+      read.ptr == stop && (read.ec == std::errc() || read.ec == std::errc::result_out_of_range);
+  if (!whole) return nullptr;
+  value = d.negative ? -magnitude : magnitude;
+  return stop;
 }
 
 // 10^q, correctly rounded, for q from -300 to 300. The table is filled at its

@@ -5,6 +5,8 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -470,6 +472,50 @@ TEST(NumberClasses, DecimalSubnormals) {
 
 TEST(NumberClasses, DecimalNormals) {
   check_classes(last_subnormal_exponent + 1, last_class_exponent, decimal_texts);
+}
+
+// The exact value stage uses two stages inside fast_float (compute_float, its
+// Eisel-Lemire step, and to_float) and its eight-digit parse. They are held
+// here to from_chars and to plain arithmetic, over every power of ten a
+// double can reach and beyond, so that a fast_float whose stages change
+// fails here and not in a verdict.
+TEST(FastFloatStages, AgreeWithFromChars) {
+  std::mt19937_64 random(29);
+  using double_format = fast_float::binary_format<double>;
+  int decided = 0, tried = 0;
+  for (int q = -360; q <= 320; ++q) {
+    std::uint64_t const fixed[] = {1,
+                                   9,
+                                   (std::uint64_t{1} << 53) - 1,
+                                   std::uint64_t{1} << 53,
+                                   (std::uint64_t{1} << 53) + 1,
+                                   9999999999999999999u};
+    std::vector<std::uint64_t> mantissas(std::begin(fixed), std::end(fixed));
+    for (int i = 0; i < 24; ++i) mantissas.push_back(random() % 10000000000000000000u);
+    for (std::uint64_t w : mantissas) {
+      ++tried;
+      fast_float::adjusted_mantissa rounded = fast_float::compute_float<double_format>(q, w);
+      if (rounded.power2 < 0) continue; // undecided, as the stage may say
+      ++decided;
+      double staged;
+      fast_float::to_float(false, rounded, staged);
+      std::string text = std::to_string(w) + "e" + std::to_string(q);
+      double read = 0;
+      fast_float::from_chars(text.data(), text.data() + text.size(), read);
+      ASSERT_TRUE(same_bits(staged, read)) << text;
+    }
+  }
+  EXPECT_GT(decided, tried * 9 / 10);
+
+  for (int i = 0; i < 100000; ++i) {
+    char digits[8];
+    std::uint32_t expected = 0;
+    for (char &d : digits) {
+      d = static_cast<char>('0' + random() % 10);
+      expected = expected * 10 + static_cast<std::uint32_t>(d - '0');
+    }
+    ASSERT_EQ(eight_digits_value(load_little_endian(digits)), expected) << std::string(digits, 8);
+  }
 }
 
 } // namespace
