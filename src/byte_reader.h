@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "invariant.h"
 #include "platform.h"
 #include "text.h"
 #include "verdict.h"
@@ -136,6 +137,7 @@ struct input_position {
 };
 
 inline input_position position_of(byte_reader const &r, std::size_t index) {
+  INVARIANT(index <= r.end);
   return {r.newlines_before_buf + count_newlines(r.buf, index) + 1, r.end_offset - (r.end - index)};
 }
 
@@ -145,6 +147,7 @@ inline input_position position_of(byte_reader const &r, std::size_t index) {
 // stay valid. The buffer grows only for bytes kept unconsumed, so a caller
 // that consumes as it goes reads in bounded memory.
 inline bool refill(byte_reader &r) {
+  INVARIANT(r.begin <= r.end && (r.buf == nullptr || r.end < r.capacity));
   if (r.at_eof) return false;
   if (r.begin > 0) {
     count_consumed_newlines(r);
@@ -162,6 +165,7 @@ inline bool refill(byte_reader &r) {
   }
   r.end += static_cast<std::size_t>(n);
   r.end_offset += static_cast<std::uint64_t>(n);
+  INVARIANT(r.end < r.capacity); // the byte after a token is in the buffer
   return true;
 }
 
@@ -200,6 +204,7 @@ inline bool read_token(byte_reader &r, token &t) {
   }
   t = {r.buf + r.begin, size};
   r.begin += size;
+  INVARIANT(r.begin <= r.end && r.end < r.capacity);
   return true;
 }
 

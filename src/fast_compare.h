@@ -20,6 +20,7 @@
 
 #include "byte_reader.h"
 #include "compare.h"
+#include "invariant.h"
 #include "number.h"
 #include "team_stream.h"
 #include "tolerance.h"
@@ -123,6 +124,7 @@ OUT_OF_LINE inline std::size_t skip_equal_stretch(byte_reader &judge, byte_reade
     auto const *t = reinterpret_cast<unsigned char const *>(team.buf + team.begin);
     std::size_t n = std::min(judge.end - judge.begin - shared, team.end - team.begin);
     std::size_t checked = equal;
+    INVARIANT(checked <= n); // the bytes known equal are buffered on both sides
     equal += equal_prefix(j + checked, t + checked, n - checked, fold, fold_case);
     std::size_t boundary = after_last_space(j, checked, equal);
     if (boundary > 0) {

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "invariant.h"
 #include "platform.h"
 
 struct feedback_stream {
@@ -73,6 +74,7 @@ inline void feedback_bytes(char const *p, std::size_t n) {
   }
   std::memcpy(feedback_buffer + judgemessage.used, p, n);
   judgemessage.used += n;
+  INVARIANT(judgemessage.used <= sizeof feedback_buffer);
 }
 
 inline void feedback_text(char const *text) {

@@ -22,6 +22,7 @@
 #include <cstring>
 
 #include "digit_blocks.h"
+#include "invariant.h"
 #include "text.h"
 
 // Where the scan is in a number text. Each step names what has been taken.
@@ -129,6 +130,7 @@ inline void take_decimal_digits(number_scanner &s, char const *p, char const *en
   std::size_t taken = std::min(n, kept_decimal_digits - s.kept);
   std::memcpy(s.digits + s.kept, p, taken);
   s.kept += taken;
+  INVARIANT(s.kept <= kept_decimal_digits);
   if (s.got_point) s.scale -= static_cast<std::int64_t>(taken);
   if (taken == n) return;
   // Integer digits past the kept ones still count for the magnitude.
@@ -146,6 +148,7 @@ inline void take_hex_digit(number_scanner &s, int value) {
   if (s.hex_kept < 16) {
     s.hex_mantissa = s.hex_mantissa << 4 | static_cast<unsigned>(value);
     ++s.hex_kept;
+    INVARIANT(s.hex_kept <= 16);
     if (s.got_point) s.scale -= 4;
   } else {
     if (!s.got_point) s.scale += 4;

@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "digit_blocks.h"
+#include "invariant.h"
 #include "number_grammar.h"
 #include "text.h"
 
@@ -110,6 +111,7 @@ inline char const *parse_plain_decimal(char const *p, char const *end, plain_dec
     stop = lay_out_plain_decimal(text, digits, plain_decimal_window - 1, d);
   }
   if (stop == no_plain_decimal || stop == past_the_width) return nullptr;
+  INVARIANT(stop < plain_decimal_window && d.integer_digits + d.fraction_digits <= stop);
   d.digits = p + (d.digits - text);
   return p + stop;
 }

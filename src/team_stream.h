@@ -15,6 +15,7 @@
 
 #include "byte_reader.h"
 #include "compare.h"
+#include "invariant.h"
 #include "number.h"
 #include "report.h"
 #include "text.h"
@@ -143,6 +144,7 @@ inline void compare_number_streamed(comparison_settings const &s, byte_reader co
     }
     is_number = number_value(scanner, value);
   }
+  INVARIANT(team.begin + scanned <= team.end);
   bool accepted_pair = is_number && within_tolerance(s, judge, value);
   if (!accepted_pair) {
     input_position team_start = drafted ? drafted_start : position_of(team, team.begin);
