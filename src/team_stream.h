@@ -186,3 +186,11 @@ inline void compare_begun_texts(comparison_settings const &s, byte_reader &judge
   read_token(judge, j); // finds the token that starts at judge.begin
   compare_text_streamed(s, judge, j, begun, team);
 }
+
+// The walk with every team token streamed and no shortcut: the fast engine's
+// turns alone. The tests run it on its own too, so that each verdict it gives
+// is held to the plain walk, not only those the shortcuts leave to it.
+[[noreturn]] inline void compare_streamed(comparison_settings const &s, byte_reader &judge,
+                                          byte_reader &team) {
+  for (;;) compare_turn_streamed(s, judge, team);
+}

@@ -1,13 +1,14 @@
-// The comparison cases run in process through the plain path and the fast
-// engine, each with reads of one byte (every token crosses a refill) and with
-// the default reads: the same verdict, feedback and reported position. The
-// fast engine must also hold no more of the team output than the judge
-// answer's tokens justify.
+// The comparison cases run in process through every path (agreement.h): the
+// plain walk gives the expected verdict, feedback and reported position, and
+// the streamed turn and the fast engine give the same at every read size,
+// from memory files and from pipes, holding no more of the team output than
+// the judge answer's tokens justify.
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "agreement.h"
 #include "compare.h"
 #include "comparison_cases.h"
 #include "fast_compare.h"
@@ -15,41 +16,20 @@
 
 namespace {
 
-// A run's outcome and how large the team output's buffer grew in it.
-struct case_run {
-  run_outcome outcome;
-  std::size_t team_buffer;
-};
-
-template <class Compare>
-case_run run_case(Compare compare, comparison_case const &c, std::size_t buffer_size) {
-  comparison_settings s = settings_for(c.options);
-  byte_reader judge = reader_over(c.judge, buffer_size, "judge.ans");
-  byte_reader team = reader_over(c.team, buffer_size, "standard input");
-  run_outcome outcome = capture_run([&] { compare(s, judge, team); });
-  std::size_t team_buffer = team.capacity;
-  release(judge);
-  release(team);
-  return {outcome, team_buffer};
-}
-
 class InProcess : public testing::TestWithParam<comparison_case> {};
 
 TEST_P(InProcess, GivesVerdictAndMessage) {
   comparison_case const &c = GetParam();
-  for (std::size_t buffer_size : {std::size_t{1}, byte_reader{}.read_size}) {
-    for (auto [name, compare] : {std::pair{"plain", &compare_plain}, {"fast", &compare_fast}}) {
-      SCOPED_TRACE(std::string(name) + ", reads of " + std::to_string(buffer_size) + " bytes");
-      case_run run = run_case(compare, c, buffer_size);
-      EXPECT_EQ(run.outcome.status, c.status);
-      EXPECT_EQ(run.outcome.feedback, c.feedback);
-      EXPECT_EQ(run.outcome.explanation, expected_explanation("validator", c));
-      // The plain path holds whole tokens; the fast engine must not.
-      if (compare == &compare_fast) {
-        EXPECT_LE(run.team_buffer, team_buffer_bound(c.judge, buffer_size));
-      }
-    }
-  }
+  // Long cases go a byte at a time and in 64 KiB reads: the sizes between
+  // add only time there, every token already crossing a refill.
+  bool long_case = c.judge.size() + c.team.size() > 4096;
+  std::vector<std::size_t> const long_case_reads = {1, std::size_t{1} << 16};
+  run_outcome plain;
+  EXPECT_TRUE(paths_agree(settings_for(c.options), c.judge, c.team, plain,
+                          long_case ? long_case_reads : every_read_size));
+  EXPECT_EQ(plain.status, c.status);
+  EXPECT_EQ(plain.feedback, c.feedback);
+  EXPECT_EQ(plain.explanation, expected_explanation("validator", c));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, InProcess, testing::ValuesIn(comparison_cases),

@@ -1,5 +1,6 @@
-// The fast engine against the plain path on generated input. Seeded, so a
-// failure repeats; set DIFFERENTIAL_ROUNDS for a longer run.
+// Every path against the plain walk on generated input, through the
+// agreement harness. Seeded, so a failure repeats; set DIFFERENTIAL_ROUNDS
+// for a longer run.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +8,7 @@
 #include <fcntl.h>
 #include <random>
 
+#include "agreement.h"
 #include "compare.h"
 #include "fast_compare.h"
 #include "in_process.h"
@@ -153,32 +155,6 @@ comparison_settings generate_settings(random_engine &r) {
   return s;
 }
 
-// A judge answer the fast engine cannot read a second time.
-byte_reader pipe_reader(std::string const &bytes, std::size_t read_size) {
-  int ends[2];
-  if (pipe(ends) != 0) throw std::runtime_error("pipe failed");
-  fcntl(ends[1], F_SETPIPE_SZ, 1 << 20); // the whole input is written before reading
-  if (write(ends[1], bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
-    throw std::runtime_error("input larger than a pipe holds");
-  close(ends[1]);
-  return reader_on({ends[0]}, read_size, "judge.ans");
-}
-
-// Runs the comparison; `team_buffer`, if given, receives how large the team
-// output's buffer grew.
-template <class Compare>
-run_outcome run(Compare compare, comparison_settings const &s, generated_pair const &p,
-                std::size_t read_size, bool judge_from_pipe, std::size_t *team_buffer = nullptr) {
-  byte_reader judge = judge_from_pipe ? pipe_reader(p.judge, read_size)
-                                      : reader_over(p.judge, read_size, "judge.ans");
-  byte_reader team = reader_over(p.team, read_size, "standard input");
-  run_outcome outcome = capture_run([&] { compare(s, judge, team); });
-  if (team_buffer != nullptr) *team_buffer = team.capacity;
-  release(judge);
-  release(team);
-  return outcome;
-}
-
 std::string describe(comparison_settings const &s, generated_pair const &p) {
   return "case_sensitive=" + std::to_string(s.case_sensitive) +
          " space_change_sensitive=" + std::to_string(s.space_change_sensitive) +
@@ -202,24 +178,10 @@ TEST(FastEngine, AgreesWithThePlainPath) {
       p.judge += filler;
       p.team += filler;
     }
-    run_outcome expected = run(compare_plain, s, p, 1 << 16, false);
+    run_outcome expected;
+    ASSERT_TRUE(paths_agree(s, p.judge, p.team, expected));
     ASSERT_TRUE(expected.status == 42 || expected.status == 43) << describe(s, p);
     ++verdicts[expected.status - 42];
-    for (std::size_t read_size :
-         {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7}, std::size_t{1} << 16}) {
-      for (bool judge_from_pipe : {false, true}) {
-        std::size_t team_buffer;
-        run_outcome fast = run(compare_fast, s, p, read_size, judge_from_pipe, &team_buffer);
-        ASSERT_EQ(fast.status, expected.status)
-            << describe(s, p) << "\nread size " << read_size << ", pipe " << judge_from_pipe;
-        ASSERT_EQ(fast.feedback, expected.feedback)
-            << describe(s, p) << "\nread size " << read_size << ", pipe " << judge_from_pipe;
-        ASSERT_EQ(fast.explanation, expected.explanation)
-            << describe(s, p) << "\nread size " << read_size << ", pipe " << judge_from_pipe;
-        ASSERT_LE(team_buffer, team_buffer_bound(p.judge, read_size))
-            << describe(s, p) << "\nread size " << read_size << ", pipe " << judge_from_pipe;
-      }
-    }
   }
   // The generator must reach both verdicts often, or the agreement means little.
   EXPECT_GT(verdicts[0], rounds(3000) / 5);
@@ -261,9 +223,9 @@ TEST(FastEngine, NumberPairsAtTheToleranceEdge) {
     // The pair follows an equal one, so that the fast engine meets it in
     // its buffers rather than in a plain turn.
     generated_pair p{"0\n" + judge + "\n", "0\n" + team + "\n"};
-    run_outcome expected = run(compare_plain, s, p, 1 << 16, false);
+    run_outcome expected;
+    ASSERT_TRUE(paths_agree(s, p.judge, p.team, expected));
     ++verdicts[expected.status - 42];
-    ASSERT_EQ(run(compare_fast, s, p, 1 << 16, false), expected) << describe(s, p);
   }
   EXPECT_GT(verdicts[0], rounds(3000) / 10);
   EXPECT_GT(verdicts[1], rounds(3000) / 10);
@@ -360,9 +322,9 @@ TEST(FastEngine, SharedDigitPairsAgreeWithThePlainPath) {
       p.judge += pair.judge + "\n";
       p.team += pair.team + "\n";
     }
-    run_outcome expected = run(compare_plain, s, p, 1 << 16, false);
+    run_outcome expected;
+    ASSERT_TRUE(paths_agree(s, p.judge, p.team, expected));
     ++verdicts[expected.status - 42];
-    ASSERT_EQ(run(compare_fast, s, p, 1 << 16, false), expected) << describe(s, p);
   }
   EXPECT_GT(verdicts[0], rounds(3000) / 10);
   EXPECT_GT(verdicts[1], rounds(3000) / 10);
@@ -375,6 +337,7 @@ TEST(FastEngine, SharedDigitPairsAgreeWithThePlainPath) {
 // that the scan's values accept, or the judge's own, until a last pair of any
 // two texts.
 TEST(FastEngine, NumberClassesAgreeWithThePlainPath) {
+  std::vector<std::size_t> const only_64_kib_reads = {std::size_t{1} << 16};
   bool sweep = sweep_every_class();
   double const relative_tolerances[] = {-1, 1e-12, 1e-9};
   int accepted = 0;
@@ -409,9 +372,12 @@ TEST(FastEngine, NumberClassesAgreeWithThePlainPath) {
       auto const &last = texts[pick(r, texts.size())];
       p.judge += last[pick(r, last.size())] + "\n" + std::string(80, '7') + "\n";
       p.team += last[pick(r, last.size())] + "\n" + std::string(80, '7') + "\n";
-      run_outcome expected = run(compare_plain, s, p, 1 << 16, false);
+      // Outputs of thousands of bytes: every 64th exponent is read at every
+      // size, the others in 64 KiB reads.
+      run_outcome expected;
+      ASSERT_TRUE(paths_agree(s, p.judge, p.team, expected,
+                              e % 64 == 0 ? every_read_size : only_64_kib_reads));
       accepted += expected.status == 42;
-      ASSERT_EQ(run(compare_fast, s, p, 1 << 16, false), expected) << describe(s, p);
     }
   }
   // A text with its own value is within every tolerance here: unless the
@@ -432,14 +398,11 @@ TEST(FastEngine, LongTokensThatDifferLate) {
         for (bool space : {false, true}) {
           comparison_settings s;
           s.space_change_sensitive = space;
-          run_outcome expected = run(compare_plain, s, p, 1 << 16, false);
-          for (std::size_t read_size : {std::size_t{1000}, std::size_t{1} << 16})
-            for (bool judge_from_pipe : {false, true}) {
-              std::size_t team_buffer;
-              EXPECT_EQ(run(compare_fast, s, p, read_size, judge_from_pipe, &team_buffer), expected)
-                  << length << " " << read_size << " " << judge_from_pipe;
-              EXPECT_LE(team_buffer, team_buffer_bound(judge, read_size));
-            }
+          // Reads of a few bytes would take long over tokens this size; a
+          // read of 1000 bytes ends inside each of them.
+          run_outcome expected;
+          EXPECT_TRUE(paths_agree(s, p.judge, p.team, expected, {1000, std::size_t{1} << 16}))
+              << length;
         }
       }
     }

@@ -1,0 +1,137 @@
+// The agreement harness: one case through every path that gives verdicts,
+// the plain walk (the definition), the streamed turn on its own and the fast
+// engine, with reads of 1, 2, 3, 7 and 65536 bytes, the inputs from memory
+// files and from pipes. Every run must give the plain walk's verdict, feedback
+// and lines for people, and the streaming paths must hold no more of the team
+// output than the judge answer's tokens justify. The case table and every
+// differential generator go through it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstddef>
+#include <fcntl.h>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "compare.h"
+#include "fast_compare.h"
+#include "in_process.h"
+#include "team_stream.h"
+
+inline std::vector<std::size_t> const every_read_size = {1, 2, 3, 7, std::size_t{1} << 16};
+
+enum class input_source { memory_file, pipe };
+
+// A pipe whose writer thread writes `bytes` and closes its end; the reader
+// may stop early, which ends the writer's writes with EPIPE.
+struct piped_input {
+  int read_end = -1;
+  std::thread writer;
+};
+
+inline piped_input pipe_of(std::string const &bytes) {
+  static bool const broken_pipes_are_errors = [] {
+    return std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
+  }();
+  (void)broken_pipes_are_errors;
+  int ends[2];
+  if (pipe(ends) != 0) throw std::runtime_error("pipe failed");
+  piped_input p;
+  p.read_end = ends[0];
+  int write_end = ends[1];
+  auto write_all = [write_end, &bytes] {
+    for (std::size_t done = 0; done < bytes.size();) {
+      ssize_t n = write(write_end, bytes.data() + done, bytes.size() - done);
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    close(write_end);
+  };
+  // What the pipe holds is written at once; more, by a thread as it is read.
+  int capacity = fcntl(write_end, F_GETPIPE_SZ);
+  if (capacity >= 0 && bytes.size() > static_cast<std::size_t>(capacity))
+    capacity = std::max(capacity, fcntl(write_end, F_SETPIPE_SZ, 1 << 20));
+  if (capacity >= 0 && bytes.size() <= static_cast<std::size_t>(capacity))
+    write_all();
+  else
+    p.writer = std::thread(write_all);
+  return p;
+}
+
+// One run of `compare` on the inputs; `team_buffer` receives how large the
+// team output's buffer grew.
+template <class Compare>
+run_outcome run_path(Compare compare, comparison_settings const &s, std::string const &judge_bytes,
+                     std::string const &team_bytes, std::size_t read_size, input_source source,
+                     std::size_t &team_buffer) {
+  piped_input judge_pipe, team_pipe;
+  byte_reader judge, team;
+  if (source == input_source::pipe) {
+    judge_pipe = pipe_of(judge_bytes);
+    team_pipe = pipe_of(team_bytes);
+    judge = reader_on({judge_pipe.read_end}, read_size, "judge.ans");
+    team = reader_on({team_pipe.read_end}, read_size, "standard input");
+  } else {
+    judge = reader_over(judge_bytes, read_size, "judge.ans");
+    team = reader_over(team_bytes, read_size, "standard input");
+  }
+  run_outcome outcome = capture_run([&] { compare(s, judge, team); });
+  team_buffer = team.capacity;
+  release(judge); // closing the read ends lets the writers finish
+  release(team);
+  if (judge_pipe.writer.joinable()) judge_pipe.writer.join();
+  if (team_pipe.writer.joinable()) team_pipe.writer.join();
+  return outcome;
+}
+
+inline std::string settings_text(comparison_settings const &s) {
+  return "case_sensitive=" + std::to_string(s.case_sensitive) +
+         " space_change_sensitive=" + std::to_string(s.space_change_sensitive) +
+         " abs=" + testing::PrintToString(s.float_absolute_tolerance) +
+         " rel=" + testing::PrintToString(s.float_relative_tolerance);
+}
+
+// Runs the case everywhere; `reference` receives the plain walk's outcome
+// with reads of 64 KiB from memory files. `read_sizes` narrows the reads for
+// generators whose outputs are too large to read a byte at a time in bulk.
+inline testing::AssertionResult
+paths_agree(comparison_settings const &s, std::string const &judge, std::string const &team,
+            run_outcome &reference, std::vector<std::size_t> const &read_sizes = every_read_size) {
+  using compare_function = void (*)(comparison_settings const &, byte_reader &, byte_reader &);
+  struct path {
+    char const *name;
+    compare_function compare;
+    bool streams; // holds the team output only as far as the judge's tokens
+  };
+  path const paths[] = {{"plain walk", compare_plain, false},
+                        {"streamed turn", compare_streamed, true},
+                        {"fast engine", compare_fast, true}};
+  std::size_t team_buffer;
+  reference = run_path(compare_plain, s, judge, team, std::size_t{1} << 16,
+                       input_source::memory_file, team_buffer);
+  for (path const &p : paths) {
+    for (std::size_t read_size : read_sizes) {
+      for (input_source source : {input_source::memory_file, input_source::pipe}) {
+        run_outcome outcome = run_path(p.compare, s, judge, team, read_size, source, team_buffer);
+        bool within_bound = !p.streams || team_buffer <= team_buffer_bound(judge, read_size);
+        if (outcome == reference && within_bound) continue;
+        return testing::AssertionFailure()
+               << p.name << ", reads of " << read_size << " bytes from "
+               << (source == input_source::pipe ? "pipes" : "memory files") << ":\n  got "
+               << testing::PrintToString(outcome) << "\n  the plain walk gives "
+               << testing::PrintToString(reference)
+               << (within_bound ? ""
+                                : "\n  and the team buffer grew to " + std::to_string(team_buffer))
+               << "\n  " << settings_text(s) << "\n  judge: " << testing::PrintToString(judge)
+               << "\n  team:  " << testing::PrintToString(team);
+      }
+    }
+  }
+  return testing::AssertionSuccess();
+}
