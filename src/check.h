@@ -18,6 +18,7 @@
 #include <cstring>
 
 #include "byte_reader.h"
+#include "digit_blocks.h"
 #include "help.h"
 #include "number.h"
 #include "options.h"
@@ -116,10 +117,6 @@ struct answer_walk {
   text_place space_place = {0, 0};
   std::uint64_t blank_run = 0;
   std::uint64_t blank_run_line = 0;
-  // The unit of the last printed digit, 10^exponent, for the last exponent
-  // met: a file's numbers mostly share their number of digits.
-  std::int64_t unit_exponent = 0;
-  double unit = 1.0;
 };
 
 inline std::uint64_t offset_of(byte_reader const &r, char const *p) {
@@ -176,86 +173,153 @@ inline void check_space(answer_walk &w, unsigned char b, text_place place) {
   }
 }
 
-inline void take_whitespace(answer_walk &w, byte_reader const &r, char const *p) {
+inline void take_newline(answer_walk &w, std::uint64_t offset) {
+  ++w.line;
+  w.line_start = offset + 1;
+}
+
+inline void take_space(answer_walk &w, byte_reader const &r, char const *p) {
   unsigned char b = static_cast<unsigned char>(*p);
   std::uint64_t offset = offset_of(r, p);
   w.ends_with_newline = b == '\n';
-  if (w.settings.space_change_sensitive) check_space(w, b, place_of(w, offset));
-  if (b == '\n') {
-    ++w.line;
-    w.line_start = offset + 1;
-  }
+  check_space(w, b, place_of(w, offset));
+  if (b == '\n') take_newline(w, offset);
 }
-
-enum class number_form { integer, decimal, other };
 
 inline bool is_digit_byte(char c) {
   return static_cast<unsigned>(c - '0') < 10;
 }
 
-// How a number the reader took is written: an integer (digits alone), a
-// plain decimal (with a point or an exponent, giving the exponent of its last
-// digit's unit), or another of the C library's forms (hexadecimal, a dangling
-// exponent marker, a word).
-inline number_form form_of(char const *p, char const *end, std::int64_t &unit_exponent) {
-  if (p < end && (*p == '+' || *p == '-')) ++p;
-  std::int64_t digits = 0, fraction_digits = 0;
-  for (; p < end && is_digit_byte(*p); ++p) ++digits;
-  bool point = p < end && *p == '.';
-  if (point)
-    for (++p; p < end && is_digit_byte(*p); ++p) ++fraction_digits;
-  if (digits + fraction_digits == 0) return number_form::other;
+// The shape of a plain decimal, [+-] digits [. digits] [(e|E) [+-] digits],
+// which is all the check needs of most numbers: their values are read only
+// where the shape leaves the answer open.
+struct decimal_shape {
+  char const *end; // the byte after the decimal, or where it stopped fitting
+  bool integer;    // digits alone
+  bool zero;       // every digit 0
+  // Written exponents are saturated far beyond any a double has.
+  std::int64_t unit_exponent;    // the unit of the last digit is 10^unit_exponent
+  std::int64_t leading_exponent; // 10^leading_exponent <= |value| < 10^(leading_exponent + 1)
+};
+
+// The end of the run of digits at q. Where the 48 bytes from `base` are in
+// the buffer, `non_digits` marks those that are no digit (and every bit from
+// 48 on), and sixteen bytes are looked at in one step; elsewhere it is 0.
+inline char const *digits_end(char const *q, char const *base, std::uint64_t non_digits) {
+  std::ptrdiff_t at = q - base;
+  if (non_digits != 0 && at < 48) {
+    std::ptrdiff_t end = count_trailing_zeros(non_digits & ~std::uint64_t{0} << at);
+    if (end < 48) return base + end;
+    q = base + 48;
+  }
+  while (is_digit_byte(*q)) ++q;
+  return q;
+}
+
+// Lays out the plain decimal at p, reading up to the first byte that does not
+// fit it, which must come before `limit`, the buffer's end. False when no
+// decimal starts there or its exponent has no digit; `end` then says where it
+// stopped.
+inline bool read_shape(char const *p, char const *limit, decimal_shape &d) {
+  char const *base = p;
+  std::uint64_t non_digits = 0;
+  if (limit - p >= 48)
+    non_digits = ~(digit_bits(p) | std::uint64_t{digit_bits(p + 16)} << 16 |
+                   std::uint64_t{digit_bits(p + 32)} << 32);
+  if (*p == '+' || *p == '-') ++p;
+  char const *integer = p;
+  while (*p == '0') ++p;
+  char const *significant = p;
+  p = digits_end(p, base, non_digits);
+  std::int64_t integer_digits = p - integer, significant_digits = p - significant;
+  std::int64_t fraction_digits = 0, fraction_zeros = 0;
+  bool point = *p == '.';
+  if (point) {
+    char const *fraction = ++p;
+    while (*p == '0') ++p;
+    fraction_zeros = p - fraction;
+    p = digits_end(p, base, non_digits);
+    fraction_digits = p - fraction;
+  }
+  d.end = p;
+  if (integer_digits + fraction_digits == 0) return false;
   std::int64_t exponent = 0;
-  bool has_exponent = p < end && (*p == 'e' || *p == 'E');
+  bool has_exponent = (*p | 0x20) == 'e';
   if (has_exponent) {
     ++p;
-    bool negative = p < end && *p == '-';
-    if (p < end && (*p == '-' || *p == '+')) ++p;
-    if (p == end || !is_digit_byte(*p)) return number_form::other;
-    // Saturated far beyond any exponent a double has.
-    for (; p < end && is_digit_byte(*p); ++p)
+    bool negative = *p == '-';
+    p += *p == '-' || *p == '+';
+    if (!is_digit_byte(*p)) return false;
+    for (; is_digit_byte(*p); ++p)
       if (exponent < 1000000000) exponent = exponent * 10 + (*p - '0');
     if (negative) exponent = -exponent;
+    d.end = p;
   }
-  if (p != end) return number_form::other;
-  if (!point && !has_exponent) return number_form::integer;
-  unit_exponent = exponent - fraction_digits;
-  return number_form::decimal;
+  d.integer = !point && !has_exponent;
+  d.zero = significant_digits == 0 && fraction_zeros == fraction_digits;
+  d.unit_exponent = exponent - fraction_digits;
+  d.leading_exponent =
+      significant_digits > 0 ? exponent + significant_digits - 1 : exponent - fraction_zeros - 1;
+  return true;
 }
 
-// 10^exponent as the reader reads "1e<exponent>": a unit then compares
-// exactly with a tolerance written the same way.
-inline double unit_of_last_digit(answer_walk &w, std::int64_t exponent) {
-  if (exponent != w.unit_exponent) {
-    char text[32];
-    int n = std::snprintf(text, sizeof text, "1e%lld", static_cast<long long>(exponent));
-    read_number(text, static_cast<std::size_t>(n), w.unit);
-    w.unit_exponent = exponent;
-  }
-  return w.unit;
+// 10^k as the reader reads "1e<k>", so that a unit compares exactly with a
+// tolerance written the same way. The usual ones are read once, into a table.
+constexpr int tabled_powers = 350;
+inline double powers_of_ten[2 * tabled_powers + 1];
+
+inline double read_power_of_ten(std::int64_t k) {
+  char text[32];
+  int n = std::snprintf(text, sizeof text, "1e%lld", static_cast<long long>(k));
+  double value = 0;
+  read_number(text, static_cast<std::size_t>(n), value);
+  return value;
 }
 
-// A judge token that reads as a number, under a tolerance: it is compared by
-// value, whatever its form.
-inline void check_number(answer_walk &w, text_place place, char const *text, std::size_t n,
-                         double value) {
-  if (!std::isfinite(value)) {
-    if (first_of_kind(non_finite_number, place)) {
-      std::int64_t unused;
-      char const *what = std::isnan(value) ? "NaN" : value < 0 ? "-infinity" : "infinity";
-      describe(non_finite_number,
-               "'%s' reads as %s%s under %s: infinities and NaN never compare equal, so no team "
-               "output is accepted for it; write the answer as a word that is no number, or drop "
-               "the tolerance",
-               quote(text, n), what,
-               form_of(text, text + n, unused) == number_form::other ? "" : " (beyond any double)",
-               tolerance_words);
+inline void fill_powers_of_ten() {
+  for (int k = -tabled_powers; k <= tabled_powers; ++k)
+    powers_of_ten[k + tabled_powers] = read_power_of_ten(k);
+}
+
+inline double power_of_ten_read(std::int64_t k) {
+  return k >= -tabled_powers && k <= tabled_powers ? powers_of_ten[k + tabled_powers]
+                                                   : read_power_of_ten(k);
+}
+
+inline void describe_non_finite(text_place place, char const *text, std::size_t n, double value,
+                                char const *why) {
+  if (first_of_kind(non_finite_number, place))
+    describe(non_finite_number,
+             "'%s' reads as %s%s under %s: infinities and NaN never compare equal, so no team "
+             "output is accepted for it; write the answer as a word that is no number, or drop "
+             "the tolerance",
+             quote(text, n),
+             std::isnan(value) ? "NaN"
+             : value < 0       ? "-infinity"
+                               : "infinity",
+             why, tolerance_words);
+}
+
+// A judge number of plain shape under a tolerance: compared by value. Its
+// value is read (by the reader, from `text` to the buffer's end) only where
+// the shape does not settle the question; `read` says whether it already was.
+inline void check_plain_number(answer_walk &w, byte_reader const &r, char const *text,
+                               std::size_t n, decimal_shape const &d, bool read, double value) {
+  text_place place = place_of(w, offset_of(r, text));
+  auto exact_value = [&] {
+    if (!read) {
+      bool is_number;
+      read_token_number(text, r.buf + r.end, is_number, value);
+      read = true;
     }
+    return value;
+  };
+  // Below 10^308 every value is finite.
+  if (!d.zero && d.leading_exponent >= 308 && !std::isfinite(exact_value())) {
+    describe_non_finite(place, text, n, value, " (beyond any double)");
     return;
   }
-  std::int64_t unit_exponent = 0;
-  switch (form_of(text, text + n, unit_exponent)) {
-  case number_form::integer:
+  if (d.integer) {
     if (first_of_kind(integer_number, place))
       describe(integer_number,
                "integer '%s' is compared by value under %s: a team number within the tolerance "
@@ -263,34 +327,71 @@ inline void check_number(answer_walk &w, text_place place, char const *text, std
                "the tolerance if integers must be exact",
                quote(text, n), tolerance_words);
     return;
-  case number_form::other:
-    if (first_of_kind(library_form_number, place)) {
-      char const *sign_free = text + (n > 0 && (*text == '+' || *text == '-'));
-      bool hexadecimal = sign_free[0] == '0' && (sign_free[1] | 0x20) == 'x';
-      describe(library_form_number,
-               "'%s' is a number only in the C library's %s form, so under %s it is compared by "
-               "value: it reads as %.17g, and a team number within the tolerance of that is "
-               "accepted for it; drop the tolerance if it is meant as text",
-               quote(text, n), hexadecimal ? "hexadecimal" : "dangling exponent", tolerance_words,
-               value);
-    }
-    return;
-  case number_form::decimal:
-    break;
   }
   // An output printed to the same digits but rounded the other way is one
-  // unit off; a tolerance no larger than that unit may reject it. (Each test
-  // is false for a tolerance not in force.)
-  double unit = unit_of_last_digit(w, unit_exponent);
+  // unit off; a tolerance no larger than that unit may reject it. Each test
+  // is false for a tolerance not in force. The decade of the value bounds the
+  // relative one: rounding is monotone, so 10^k <= |value| gives
+  // tolerance * 10^k <= tolerance * |value| once rounded too.
   comparison_settings const &s = w.settings;
-  if (s.float_absolute_tolerance > unit || s.float_relative_tolerance * std::fabs(value) > unit)
-    return;
+  double unit = power_of_ten_read(d.unit_exponent);
+  if (s.float_absolute_tolerance > unit) return;
+  double relative = s.float_relative_tolerance;
+  if (relative > 0 && !d.zero) {
+    if (relative * power_of_ten_read(d.leading_exponent) > unit) return;
+    if (relative * power_of_ten_read(d.leading_exponent + 1) > unit &&
+        relative * std::fabs(exact_value()) > unit)
+      return;
+  }
   if (first_of_kind(coarse_number, place))
     describe(coarse_number,
              "'%s' has its last digit in units of 1e%lld, not below what %s allows for it: an "
              "output printed to the same digits but rounded the other way may be a wrong answer; "
              "print more digits or loosen the tolerance",
-             quote(text, n), static_cast<long long>(unit_exponent), tolerance_words);
+             quote(text, n), static_cast<long long>(d.unit_exponent), tolerance_words);
+}
+
+// Tokens longer than this are named: the comparison holds a judge token whole.
+constexpr std::size_t long_token_size = 1000000;
+
+// What every token counts for, whatever it holds.
+inline void start_token(answer_walk &w, byte_reader const &r, char const *text, std::size_t size) {
+  if (w.settings.space_change_sensitive) {
+    w.space_pending = false;
+    if (w.blank_run > 0 && (w.blank_run >= 2 || w.tokens == 0))
+      end_blank_run(w, w.tokens == 0 ? "before the first token" : "in a row");
+    w.blank_run = 0;
+    w.line_has_token = true;
+    w.ends_with_newline = false;
+  }
+  ++w.tokens;
+  if (size > long_token_size && first_of_kind(long_token, place_of(w, offset_of(r, text))))
+    describe(long_token,
+             "token of %llu bytes: a comparison holds a judge token whole, in up to twice its "
+             "size of memory, which a judging host's memory limit may refuse (a judge error, no "
+             "verdict); break it up with whitespace if the problem allows",
+             static_cast<unsigned long long>(size));
+}
+
+// A token that is a plain decimal: a number, of ASCII bytes, with no zero byte.
+inline void check_plain_token(answer_walk &w, byte_reader const &r, char const *text,
+                              decimal_shape const &d) {
+  std::size_t size = static_cast<std::size_t>(d.end - text);
+  start_token(w, r, text, size);
+  ++w.numbers;
+  if (!w.settings.use_floats) return;
+  // Most numbers of an answer are settled here: a decimal whose last digit's
+  // unit is below the tolerance for its decade. The rest are looked at whole.
+  comparison_settings const &s = w.settings;
+  bool tabled = d.unit_exponent >= -tabled_powers && d.leading_exponent >= -tabled_powers &&
+                d.leading_exponent < 308 && d.unit_exponent <= tabled_powers;
+  if (tabled && !d.integer && !d.zero) {
+    double unit = powers_of_ten[d.unit_exponent + tabled_powers];
+    if (s.float_absolute_tolerance > unit ||
+        s.float_relative_tolerance * powers_of_ten[d.leading_exponent + tabled_powers] > unit)
+      return;
+  }
+  check_plain_number(w, r, text, size, d, false, 0.0);
 }
 
 // The first byte at or above 0x80 in [p, end), or end.
@@ -300,29 +401,23 @@ inline char const *first_byte_outside_ascii(char const *p, char const *end) {
   return p;
 }
 
-// Tokens longer than this are named: the comparison holds a judge token whole.
-constexpr std::size_t long_token_size = 1000000;
+// The C library's scan starts a number with a sign, a digit, a point, or the
+// words inf and nan.
+inline bool may_start_number(char c) {
+  return is_digit_byte(c) || c == '+' || c == '-' || c == '.' || (c | 0x20) == 'i' ||
+         (c | 0x20) == 'n';
+}
 
+// Any other token, whole in the buffer and followed there by whitespace or
+// by the input's end.
 inline void check_token(answer_walk &w, byte_reader const &r, char const *text, std::size_t size) {
-  std::uint64_t offset = offset_of(r, text);
-  text_place place = place_of(w, offset);
-  if (w.settings.space_change_sensitive) {
-    w.space_pending = false;
-    if (w.blank_run > 0 && (w.blank_run >= 2 || w.tokens == 0))
-      end_blank_run(w, w.tokens == 0 ? "before the first token" : "in a row");
-    w.blank_run = 0;
-    w.line_has_token = true;
-  }
-  ++w.tokens;
-  w.ends_with_newline = false;
-  if (size > long_token_size && first_of_kind(long_token, place))
-    describe(long_token,
-             "token of %llu bytes: a comparison holds a judge token whole, in up to twice its "
-             "size of memory, which a judging host's memory limit may refuse (a judge error, no "
-             "verdict); break it up with whitespace if the problem allows",
-             static_cast<unsigned long long>(size));
+  decimal_shape d;
+  if (read_shape(text, r.buf + r.end, d) && d.end == text + size)
+    return check_plain_token(w, r, text, d);
+  start_token(w, r, text, size);
   // The comparison takes tokens as zero-terminated texts: its text ends at a
   // zero byte, and nothing after that takes part.
+  std::uint64_t offset = offset_of(r, text);
   char const *text_stop = text_end(text, text + size);
   std::size_t n = static_cast<std::size_t>(text_stop - text);
   if (n < size && first_of_kind(zero_byte, place_of(w, offset + n)))
@@ -340,29 +435,68 @@ inline void check_token(answer_walk &w, byte_reader const &r, char const *text, 
                "answer in ASCII, or give case_sensitive if case matters everywhere",
                static_cast<unsigned char>(*outside), quote(text, n));
   }
+  if (!may_start_number(*text)) return;
   double value;
-  if (!read_number(text, size, value)) return;
+  bool is_number;
+  read_token_number(text, r.buf + r.end, is_number, value);
+  if (!is_number) return;
   ++w.numbers;
-  if (w.settings.use_floats) check_number(w, place, text, n, value);
+  if (!w.settings.use_floats) return;
+  text_place place = place_of(w, offset);
+  if (!std::isfinite(value)) return describe_non_finite(place, text, n, value, "");
+  // A plain decimal cut short by a zero byte.
+  if (read_shape(text, r.buf + r.end, d) && d.end == text_stop)
+    return check_plain_number(w, r, text, n, d, true, value);
+  if (first_of_kind(library_form_number, place)) {
+    char const *sign_free = text + (*text == '+' || *text == '-');
+    bool hexadecimal = sign_free[0] == '0' && (sign_free[1] | 0x20) == 'x';
+    describe(library_form_number,
+             "'%s' is a number only in the C library's %s form, so under %s it is compared by "
+             "value: it reads as %.17g, and a team number within the tolerance of that is "
+             "accepted for it; drop the tolerance if it is meant as text",
+             quote(text, n), hexadecimal ? "hexadecimal" : "dangling exponent", tolerance_words,
+             value);
+  }
+}
+
+// The byte after the buffer's bytes is free (see byte_reader): a space there
+// stops every scan of a token at the buffer's end.
+inline bool refill_with_stop(byte_reader &r) {
+  bool more = refill(r);
+  if (r.buf != nullptr) r.buf[r.end] = ' ';
+  return more;
 }
 
 // Reads the judge answer to its end, as a comparison reads it: tokens of any
 // length in a buffer that grows for them alone.
 inline void walk_answer(answer_walk &w, byte_reader &r) {
+  bool spaces_matter = w.settings.space_change_sensitive;
   for (;;) {
-    while (r.begin < r.end && is_space(static_cast<unsigned char>(r.buf[r.begin]))) {
-      take_whitespace(w, r, r.buf + r.begin);
-      ++r.begin;
+    if (spaces_matter) {
+      for (; r.begin < r.end && is_space(static_cast<unsigned char>(r.buf[r.begin])); ++r.begin)
+        take_space(w, r, r.buf + r.begin);
+    } else {
+      for (; r.begin < r.end && is_space(static_cast<unsigned char>(r.buf[r.begin])); ++r.begin)
+        if (r.buf[r.begin] == '\n') take_newline(w, offset_of(r, r.buf + r.begin));
     }
     if (r.begin == r.end) {
-      if (!refill(r)) break;
+      if (!refill_with_stop(r)) break;
+      continue;
+    }
+    // Most tokens of long answers are numbers, whose shape gives their end.
+    char *text = r.buf + r.begin;
+    decimal_shape d;
+    if (read_shape(text, r.buf + r.end, d) && is_space(static_cast<unsigned char>(*d.end)) &&
+        (d.end < r.buf + r.end || r.at_eof)) {
+      check_plain_token(w, r, text, d);
+      r.begin = static_cast<std::size_t>(d.end - r.buf);
       continue;
     }
     std::size_t size = 0;
     for (;;) {
       char const *stop = token_end(r.buf + r.begin + size, r.buf + r.end);
       size = static_cast<std::size_t>(stop - (r.buf + r.begin));
-      if (stop < r.buf + r.end || !refill(r)) break;
+      if (stop < r.buf + r.end || !refill_with_stop(r)) break;
     }
     check_token(w, r, r.buf + r.begin, size);
     r.begin += size;
@@ -374,7 +508,7 @@ inline void walk_answer(answer_walk &w, byte_reader &r) {
                          "any other gets 'Trailing output'; check that the answer was written");
     return;
   }
-  if (!w.settings.space_change_sensitive) return;
+  if (!spaces_matter) return;
   end_space_run(w);
   if (w.blank_run > 0) end_blank_run(w, "after the last token");
   if (!w.ends_with_newline && first_of_kind(no_final_newline, end))
@@ -514,6 +648,7 @@ inline int run_check(int argc, char **argv) {
   describe_tolerances(settings, sources);
   answer_walk walk;
   walk.settings = settings;
+  if (settings.use_floats) fill_powers_of_ten();
   walk_answer(walk, checked_answer);
 
   int findings = 0;
