@@ -3,8 +3,10 @@
 // answer) with one message in the feedback file.
 //
 //   default_validator judge_in judge_ans feedback_prefix [options] < team_out
+//   default_validator --check judge_ans [options]
 //   default_validator --help | --version
 
+#include "check.h"
 #include "compare.h"
 #include "fast_compare.h"
 #include "files.h"
@@ -25,6 +27,7 @@ int main(int argc, char **argv) {
   buffer_standard_error();
   if (asks_for_help(argc, argv)) return print_help(argv[0]);
   if (asks_for_version(argc, argv)) return print_version(argv[0]);
+  if (asks_for_check(argc, argv)) return run_check(argc, argv);
   char const *program = argc > 0 ? argv[0] : "default_validator";
   if (argc < 4)
     judge_error({program, ": missing ", missing_arguments(argc), " (see ", program, " --help)"},

@@ -39,6 +39,18 @@ Exit status:
   1   judge error: a bad command line, a file that cannot be opened or read,
       a judge answer token too large for memory; no verdict was reached
 
+Check: --check judge_ans [options], with the options a judging system would
+pass, reads the judge answer as the comparison reads it and names what can
+turn a correct output into a wrong answer or a wrong one into accepted:
+under a tolerance, integers, hexadecimal and infinite numbers, and numbers
+printed with too few digits for it; under space_change_sensitive, carriage
+returns, trailing spaces, blank lines and a missing final newline; always,
+zero bytes, bytes outside ASCII, very long tokens and an empty answer. Each
+finding is one line on standard output (judge_ans:LINE:COLUMN: what, what a
+correct output gets, what to do), then a summary; exit status 0 no finding,
+1 findings, 2 trouble. For example:
+  default_validator --check test.ans float_tolerance 1e-6
+
 Feedback: one message explaining the verdict goes to the file named by
 feedback_file followed directly by judgemessage.txt (give a directory with its
 trailing slash). Judge errors found before that file is open go to standard
@@ -57,6 +69,7 @@ inline int finish_writing(char const *program) {
 
 inline int print_help(char const *program) {
   std::printf(USAGE, program);
+  std::printf("\n       %s --check judge_ans [options]", program);
   std::printf("\n       %s --help | --version\n\n", program);
   std::fputs(HELP, stdout);
   return finish_writing(program);
