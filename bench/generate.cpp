@@ -189,7 +189,7 @@ void dotted_ints(pair_writer &out, long bytes, random_bits &r) {
   }
 }
 
-// Values of one to six significant digits and magnitudes from 1e-8 to 1e3:
+// Values of one to six significant digits and magnitudes from 1e-8 to 1e4:
 // the judge prints the shortest plain decimal (`0.00001`), the team the
 // shortest scientific form (`1e-05`) of the same double.
 void short_scientific(pair_writer &out, long bytes, random_bits &r) {
