@@ -163,6 +163,55 @@ void wide(pair_writer &out, long bytes, random_bits &r) {
   }
 }
 
+// The judge's values in decimal, the team's in hexadecimal (`%a`), each
+// within 1e-12 relative of the judge's: a team that prints its doubles
+// exactly.
+void hex(pair_writer &out, long bytes, random_bits &r) {
+  while (out.size() < bytes) {
+    for (int i = 0; i < 5; ++i) {
+      double value = (static_cast<double>(r.below(2000000000000001)) - 1e15) / 1e9;
+      double off = (static_cast<double>(r.below(2001)) - 1000) * 1e-15;
+      char const *sep = i < 4 ? " " : "\n";
+      char judge[64], team[64];
+      std::snprintf(judge, sizeof judge, "%.9f%s", value, sep);
+      std::snprintf(team, sizeof team, "%a%s", value * (1 + off), sep);
+      out.each(judge, team);
+    }
+  }
+}
+
+// Integers in the judge answer, the same values with a decimal point and a
+// zero from the team (`1` against `1.0`): a team that computes in doubles.
+void dotted_ints(pair_writer &out, long bytes, random_bits &r) {
+  while (out.size() < bytes) {
+    std::string value = integer(r);
+    out.each(value + "\n", value + ".0\n");
+  }
+}
+
+// Values of one to six significant digits and magnitudes from 1e-8 to 1e4:
+// the judge prints the shortest plain decimal (`0.00001`), the team the
+// shortest scientific form (`1e-05`) of the same double.
+void short_scientific(pair_writer &out, long bytes, random_bits &r) {
+  while (out.size() < bytes) {
+    for (int i = 0; i < 5; ++i) {
+      // Made from its decimal text, so that the shortest forms are that text.
+      std::uint64_t digits = 1 + r.below(6);
+      std::uint64_t first = 1;
+      for (std::uint64_t d = 1; d < digits; ++d) first *= 10;
+      std::string text = std::to_string(first + r.below(9 * first)) + "e" +
+                         std::to_string(static_cast<int>(r.below(12)) - 7 - static_cast<int>(digits));
+      double v = std::strtod(text.c_str(), nullptr);
+      if (r.below(2) == 0) v = -v;
+      char judge[64], team[64];
+      *std::to_chars(judge, judge + sizeof judge - 1, v, std::chars_format::fixed).ptr = '\0';
+      *std::to_chars(team, team + sizeof team - 1, v, std::chars_format::scientific).ptr = '\0';
+      char const *sep = i < 4 ? " " : "\n";
+      out.each(std::string(judge) + sep, std::string(team) + sep);
+    }
+  }
+}
+
 void longtok(pair_writer &out, long bytes, random_bits &r) {
   std::string token(10000000, ' ');
   while (out.size() < bytes) {
@@ -194,7 +243,7 @@ int main(int argc, char **argv) {
     std::fprintf(stderr,
                  "usage: %s "
                  "<ints|words|floats|cases|digits20|scientific|roundtrip|reformatted|wide|longtok|"
-                 "spaces|mismatch> <dir> [MB]\n",
+                 "hex|dotted_ints|short_scientific|spaces|mismatch> <dir> [MB]\n",
                  argv[0]);
     return 2;
   }
@@ -227,6 +276,12 @@ int main(int argc, char **argv) {
     reformatted(out, bytes, r);
   else if (name == "wide")
     wide(out, bytes, r);
+  else if (name == "hex")
+    hex(out, bytes, r);
+  else if (name == "dotted_ints")
+    dotted_ints(out, bytes, r);
+  else if (name == "short_scientific")
+    short_scientific(out, bytes, r);
   else if (name == "longtok")
     longtok(out, bytes, r);
   else if (name == "spaces")
