@@ -24,7 +24,6 @@ inline char const *missing_arguments(int argc) {
 
 int main(int argc, char **argv) {
   argv = prepare_process(argc, argv);
-  buffer_standard_error();
   if (asks_for_help(argc, argv)) return print_help(argv[0]);
   if (asks_for_version(argc, argv)) return print_version(argv[0]);
   if (asks_for_check(argc, argv)) return run_check(argc, argv);

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "byte_reader.h"
 #include "platform.h"
@@ -19,11 +20,15 @@ inline byte_reader judgeans;
 inline char feedback_path[10000];
 
 inline feedback_stream openfeedback(char const *prefix, char const *name, char const *program) {
-  int length = std::snprintf(feedback_path, sizeof feedback_path, "%s%s", prefix, name);
+  std::size_t prefix_length = std::strlen(prefix), name_length = std::strlen(name);
+  bool fits = prefix_length + name_length < sizeof feedback_path;
+  if (fits) {
+    std::memcpy(feedback_path, prefix, prefix_length);
+    std::memcpy(feedback_path + prefix_length, name, name_length + 1);
+  }
   output_file file;
   errno = ENAMETOOLONG;
-  bool opened = length >= 0 && static_cast<std::size_t>(length) < sizeof feedback_path &&
-                open_output(feedback_path, file);
+  bool opened = fits && open_output(feedback_path, file);
   // A joined path too long for the buffer is reported in full, not cut short.
   if (!opened)
     judge_error({program, ": cannot open feedback file '", prefix, name,

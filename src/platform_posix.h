@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
+#include <poll.h>
 #include <sys/mman.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -20,9 +21,11 @@ struct input_file {
 // are taken lowest first, so opening the null device fills the gap each
 // closed standard descriptor leaves, in turn.
 inline char **prepare_process(int, char **argv) {
-  for (int standard = 0; standard <= 2; ++standard)
-    if (fcntl(standard, F_GETFD) < 0 && errno == EBADF)
-      open("/dev/null", standard == 0 ? O_RDONLY : O_WRONLY);
+  // One poll tells which are closed: it marks those POLLNVAL.
+  pollfd standard[3] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
+  if (poll(standard, 3, 0) >= 0)
+    for (pollfd const &stream : standard)
+      if ((stream.revents & POLLNVAL) != 0) open("/dev/null", stream.fd == 0 ? O_RDONLY : O_WRONLY);
   signal(SIGPIPE, SIG_IGN);
   signal(SIGXFSZ, SIG_IGN);
   return argv;

@@ -33,7 +33,8 @@ inline FILE *explanations() {
 // Standard error is unbuffered, and the C library formats into an unbuffered
 // stream through a buffer of its own on the stack, of kilobytes: too much
 // for the small stacks some judging hosts give. With a buffer here it formats
-// in place; the run's end flushes it.
+// in place; the run's end flushes it. Set only when the run ends, before
+// anything is written there: a run that says nothing pays nothing for it.
 inline char standard_error_buffer[4096];
 
 inline void buffer_standard_error() {
@@ -92,6 +93,7 @@ inline void (*run_end_handler)(int status) = nullptr;
 [[noreturn]] inline void end_run(int status, explanation why = {}) {
   judgemessage.started_early = false; // the message, if any, is whole
   flush_feedback();
+  if (explanation_stream == nullptr) buffer_standard_error();
   FILE *out = explanations();
   if (explanation_after_message.program != nullptr) {
     explain({explanation_after_message.program, explanation_after_message.text});
@@ -105,7 +107,8 @@ inline void (*run_end_handler)(int status) = nullptr;
   if (why.size() > 0) explain(why);
   std::fflush(out);
   if (run_end_handler != nullptr) run_end_handler(status);
-  std::exit(status);
+  // Everything is written: nothing is left for exit's handlers to do.
+  std::_Exit(status);
 }
 
 // Writes the message and the newline that every message but the accepted one
