@@ -155,6 +155,21 @@ inline char const *read_pair_number(char const *p, char const *end, double &valu
   return is_number && stop != end ? stop : nullptr;
 }
 
+// The judge's integer text j[0, judge_length), with no point, against the
+// team's at t: the end of the team token when it is the same text with a
+// point and zeros after it ("12" and "12.0"), the same value, and the rule
+// accepts one value; else null. Both texts have 64 bytes readable.
+inline char const *same_integer_with_zero_fraction(shared_digit_rule const &rule, char const *j,
+                                                   std::ptrdiff_t judge_length, char const *t) {
+  if (!rule.same_text_accepted || judge_length >= 32) return nullptr;
+  std::uint32_t equal = equal_bits(j, t) | equal_bits(j + 16, t + 16) << 16;
+  std::uint32_t integer = (std::uint32_t{1} << judge_length) - 1;
+  if ((equal & integer) != integer || t[judge_length] != '.') return nullptr;
+  std::ptrdiff_t end = judge_length + 1;
+  while (end < 63 && t[end] == '0') ++end;
+  return is_space(static_cast<unsigned char>(t[end])) ? t + end : nullptr;
+}
+
 // The team token at t against the judge's plain decimal `judge`, laid out
 // from j with its number ending at j + judge_length: the end of the team
 // token when the two settle the pair by the digits they share, or null. Both
@@ -166,6 +181,8 @@ inline char const *settle_by_shared_digits(shared_digit_rule const &rule,
   std::ptrdiff_t point = sign + judge.integer_digits;
   std::ptrdiff_t mantissa = point + 1 + judge.fraction_digits;
   std::ptrdiff_t exponent_length = judge_length - mantissa; // the exponent's text
+  if (judge.fraction_digits == 0 && point == judge_length)
+    return same_integer_with_zero_fraction(rule, j, judge_length, t);
   // A fraction, within the 32 bytes compared, and an exponent of 8 bytes at
   // most that keeps both numbers far from the ends of the doubles.
   if (judge.fraction_digits == 0 || judge_length >= 32 || exponent_length > 8 ||

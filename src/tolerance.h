@@ -58,9 +58,10 @@ inline bool surely_within_tolerance(comparison_settings const &s, double judge, 
 // (so that the number is at least 10^(I - 1)); `needed_with_exponent[I]` is
 // the same for a pair with exponent whose first digit is not 0, by the
 // relative tolerance alone. 127 when no f does. `same_text_accepted`: two
-// texts alike to the last byte have one finite value, which the tolerance
-// test accepts unless only an infinite relative tolerance is in force (0
-// times infinity is no number).
+// texts of one finite value (alike to the last byte, or an integer and the
+// same digits with a point and zeros after it, "12" and "12.00") are within
+// tolerance, which the test accepts unless only an infinite relative
+// tolerance is in force (0 times infinity is no number).
 struct shared_digit_rule {
   std::int8_t needed[32][2];
   std::int8_t needed_with_exponent[32];

@@ -256,6 +256,11 @@ generated_pair shared_digit_pair(random_engine &r) {
   team += pick(r, 10) == 0 ? exponents[pick(r, std::size(exponents))] : exponent;
   if (pick(r, 20) == 0) team += "x";
   if (pick(r, 4) == 0) team = judge; // the same text
+  if (digits.find('.') == std::string::npos && exponent.empty() && pick(r, 3) == 0) {
+    // An integer written with a point and zeros after it, or then a digit.
+    team = judge + "." + std::string(pick(r, 40), '0');
+    if (pick(r, 4) == 0) team += "1";
+  }
   return {judge, team};
 }
 
