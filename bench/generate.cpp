@@ -66,18 +66,27 @@ void words(pair_writer &out, long bytes, random_bits &r) {
   }
 }
 
-void floats(pair_writer &out, long bytes, random_bits &r) {
+// Values with 9 decimals, 5 a line, in the judge answer; the team's each
+// within 1000 * `off_unit` relative of the judge's, printed by `team_format`
+// (a value, then the separator).
+void nine_decimal_values(pair_writer &out, long bytes, random_bits &r, double off_unit,
+                         char const *team_format) {
   while (out.size() < bytes) {
     for (int i = 0; i < 5; ++i) {
       double value = (static_cast<double>(r.below(2000000000000001)) - 1e15) / 1e9;
-      double off = (static_cast<double>(r.below(2001)) - 1000) * 1e-12; // within 1e-9 relative
+      double off = (static_cast<double>(r.below(2001)) - 1000) * off_unit;
       char const *sep = i < 4 ? " " : "\n";
       char judge[64], team[64];
       std::snprintf(judge, sizeof judge, "%.9f%s", value, sep);
-      std::snprintf(team, sizeof team, "%.9f%s", value * (1 + off), sep);
+      std::snprintf(team, sizeof team, team_format, value * (1 + off), sep);
       out.each(judge, team);
     }
   }
+}
+
+// The team's values within 1e-9 relative, printed like the judge's.
+void floats(pair_writer &out, long bytes, random_bits &r) {
+  nine_decimal_values(out, bytes, r, 1e-12, "%.9f%s");
 }
 
 // "Case #i: value" lines, as many problems ask: the words written alike,
@@ -167,17 +176,7 @@ void wide(pair_writer &out, long bytes, random_bits &r) {
 // within 1e-12 relative of the judge's: a team that prints its doubles
 // exactly.
 void hex(pair_writer &out, long bytes, random_bits &r) {
-  while (out.size() < bytes) {
-    for (int i = 0; i < 5; ++i) {
-      double value = (static_cast<double>(r.below(2000000000000001)) - 1e15) / 1e9;
-      double off = (static_cast<double>(r.below(2001)) - 1000) * 1e-15;
-      char const *sep = i < 4 ? " " : "\n";
-      char judge[64], team[64];
-      std::snprintf(judge, sizeof judge, "%.9f%s", value, sep);
-      std::snprintf(team, sizeof team, "%a%s", value * (1 + off), sep);
-      out.each(judge, team);
-    }
-  }
+  nine_decimal_values(out, bytes, r, 1e-15, "%a%s");
 }
 
 // Integers in the judge answer, the same values with a decimal point and a
@@ -199,8 +198,9 @@ void short_scientific(pair_writer &out, long bytes, random_bits &r) {
       std::uint64_t digits = 1 + r.below(6);
       std::uint64_t first = 1;
       for (std::uint64_t d = 1; d < digits; ++d) first *= 10;
-      std::string text = std::to_string(first + r.below(9 * first)) + "e" +
-                         std::to_string(static_cast<int>(r.below(12)) - 7 - static_cast<int>(digits));
+      std::string text =
+          std::to_string(first + r.below(9 * first)) + "e" +
+          std::to_string(static_cast<int>(r.below(12)) - 7 - static_cast<int>(digits));
       double v = std::strtod(text.c_str(), nullptr);
       if (r.below(2) == 0) v = -v;
       char judge[64], team[64];
