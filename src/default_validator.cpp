@@ -2,7 +2,7 @@
 // token, and gives the verdict in the exit status (42 accepted, 43 wrong
 // answer) with one message in the feedback file.
 //
-//   default_validator judge_in judge_ans feedback_prefix [options] < team_out
+//   default_validator judge_in judge_ans feedback_file [options] < team_out
 //   default_validator --check judge_ans [options]
 //   default_validator --help | --version
 
