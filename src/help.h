@@ -55,8 +55,9 @@ Feedback: one message explaining the verdict goes to the file named by
 feedback_file followed directly by judgemessage.txt (give a directory with its
 trailing slash). Judge errors found before that file is open go to standard
 error instead. Standard error also gets one line for people: on a wrong
-answer, the line and byte offset of the first difference in the judge answer
-and in the team output; on a judge error, its reason.
+answer, the line and the byte offset from the start of the file of the first
+difference in the judge answer and in the team output; on a judge error, its
+reason.
 )";
 
 // Text that cannot be written (standard output closed, a full disk) must not
