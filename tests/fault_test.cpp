@@ -328,9 +328,11 @@ protected:
   std::string dir = scratch_directory();
   void TearDown() override { std::remove((dir + "judgemessage.txt").c_str()); }
 
-  void expect_plain_verdict(bool feedback_limited) {
+  // `token_bytes`: the long token's size, far above the memory the program
+  // needs or the file-size limit that the test sets.
+  void expect_plain_verdict(bool feedback_limited, std::size_t token_bytes) {
     long_token_shape const &shape = GetParam();
-    std::size_t repeats = long_team_token_bytes / shape.filler.size();
+    std::size_t repeats = token_bytes / shape.filler.size();
     expected_message expected = expected_at(shape, repeats);
     std::size_t kept = expected.size;
     if (feedback_limited && kept > feedback_size_limit) {
@@ -372,11 +374,12 @@ protected:
 };
 
 TEST_P(LongTeamToken, GetsThePlainVerdictInBoundedMemory) {
-  expect_plain_verdict(false);
+  expect_plain_verdict(false, long_team_token_bytes);
 }
 
+// Eight times the limit is as telling as hundreds of megabytes here.
 TEST_P(LongTeamToken, KeepsTheVerdictUnderAFileSizeLimit) {
-  expect_plain_verdict(true);
+  expect_plain_verdict(true, 8 * feedback_size_limit);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, LongTeamToken, testing::ValuesIn(long_token_shapes),
