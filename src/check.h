@@ -187,7 +187,7 @@ inline void take_space(answer_walk &w, byte_reader const &r, char const *p) {
 }
 
 inline bool is_digit_byte(char c) {
-  return static_cast<unsigned>(c - '0') < 10;
+  return is_decimal_digit(static_cast<unsigned char>(c));
 }
 
 // The shape of a plain decimal, [+-] digits [. digits] [(e|E) [+-] digits],
@@ -250,8 +250,9 @@ inline bool read_shape(char const *p, char const *limit, decimal_shape &d) {
     bool negative = *p == '-';
     p += *p == '-' || *p == '+';
     if (!is_digit_byte(*p)) return false;
-    for (; is_digit_byte(*p); ++p)
-      if (exponent < 1000000000) exponent = exponent * 10 + (*p - '0');
+    char const *exponent_digits = p;
+    while (is_digit_byte(*p)) ++p;
+    add_exponent_digits(exponent, exponent_digits, p);
     if (negative) exponent = -exponent;
     d.end = p;
   }
@@ -264,26 +265,17 @@ inline bool read_shape(char const *p, char const *limit, decimal_shape &d) {
 }
 
 // 10^k as the reader reads "1e<k>", so that a unit compares exactly with a
-// tolerance written the same way. The usual ones are read once, into a table.
-constexpr int tabled_powers = 350;
-inline double powers_of_ten[2 * tabled_powers + 1];
+// tolerance written the same way: the reader rounds it correctly, as the
+// number reader's own table of powers is rounded, which serves the usual ones.
+constexpr int tabled_powers = 300;
 
-inline double read_power_of_ten(std::int64_t k) {
+inline double power_of_ten_read(std::int64_t k) {
+  if (k >= -tabled_powers && k <= tabled_powers) return power_of_ten(static_cast<int>(k));
   char text[32];
   int n = std::snprintf(text, sizeof text, "1e%lld", static_cast<long long>(k));
   double value = 0;
   read_number(text, static_cast<std::size_t>(n), value);
   return value;
-}
-
-inline void fill_powers_of_ten() {
-  for (int k = -tabled_powers; k <= tabled_powers; ++k)
-    powers_of_ten[k + tabled_powers] = read_power_of_ten(k);
-}
-
-inline double power_of_ten_read(std::int64_t k) {
-  return k >= -tabled_powers && k <= tabled_powers ? powers_of_ten[k + tabled_powers]
-                                                   : read_power_of_ten(k);
 }
 
 inline void describe_non_finite(text_place place, char const *text, std::size_t n, double value,
@@ -384,11 +376,11 @@ inline void check_plain_token(answer_walk &w, byte_reader const &r, char const *
   // unit is below the tolerance for its decade. The rest are looked at whole.
   comparison_settings const &s = w.settings;
   bool tabled = d.unit_exponent >= -tabled_powers && d.leading_exponent >= -tabled_powers &&
-                d.leading_exponent < 308 && d.unit_exponent <= tabled_powers;
+                d.leading_exponent <= tabled_powers && d.unit_exponent <= tabled_powers;
   if (tabled && !d.integer && !d.zero) {
-    double unit = powers_of_ten[d.unit_exponent + tabled_powers];
+    double unit = power_of_ten(static_cast<int>(d.unit_exponent));
     if (s.float_absolute_tolerance > unit ||
-        s.float_relative_tolerance * powers_of_ten[d.leading_exponent + tabled_powers] > unit)
+        s.float_relative_tolerance * power_of_ten(static_cast<int>(d.leading_exponent)) > unit)
       return;
   }
   check_plain_number(w, r, text, size, d, false, 0.0);
@@ -396,7 +388,7 @@ inline void check_plain_token(answer_walk &w, byte_reader const &r, char const *
 
 // The first byte at or above 0x80 in [p, end), or end.
 inline char const *first_byte_outside_ascii(char const *p, char const *end) {
-  while (end - p >= 8 && (load_little_endian(p) & 0x8080808080808080) == 0) p += 8;
+  while (end - p >= 8 && (load_little_endian(p) & byte_highs) == 0) p += 8;
   while (p < end && static_cast<unsigned char>(*p) < 0x80) ++p;
   return p;
 }
@@ -648,7 +640,6 @@ inline int run_check(int argc, char **argv) {
   describe_tolerances(settings, sources);
   answer_walk walk;
   walk.settings = settings;
-  if (settings.use_floats) fill_powers_of_ten();
   walk_answer(walk, checked_answer);
 
   int findings = 0;

@@ -130,7 +130,7 @@ inline void compare_texts(comparison_settings const &s, byte_reader const &judge
     std::size_t at = first_difference(s, judge_text, team_text);
     report_difference(judge_input, judge_text + at, team_input, team_text + at);
     begin_string_tokens_mismatch(judge_text);
-    quote_bytes(team_text, std::strlen(team_text));
+    quote_bytes(team_text, team.size);
     end_string_tokens_mismatch();
   }
   restore_byte_after(judge, judge_saved);

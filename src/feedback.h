@@ -88,14 +88,13 @@ inline void feedback_format(char const *format, va_list args) {
   for (char const *p = format;;) {
     char const *percent = std::strchr(p, '%');
     if (percent == nullptr) {
-      feedback_bytes(p, std::strlen(p));
+      feedback_text(p);
       return;
     }
     feedback_bytes(p, static_cast<std::size_t>(percent - p));
     char conversion = percent[1];
     if (conversion == 's') {
-      char const *text = va_arg(args, char const *);
-      feedback_bytes(text, std::strlen(text));
+      feedback_text(va_arg(args, char const *));
     } else if (conversion == 'd') {
       char digits[16];
       int n = std::snprintf(digits, sizeof digits, "%d", va_arg(args, int));
