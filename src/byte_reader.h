@@ -16,6 +16,11 @@
 #include "text.h"
 #include "verdict.h"
 
+// How much of a line a report of a difference shows around it: bytes before
+// the difference, and from it on.
+constexpr std::size_t context_before = 40;
+constexpr std::size_t context_after = 40;
+
 struct byte_reader {
   input_file file;
   // For the read-error message: the program name, and the input as the judge
@@ -43,6 +48,18 @@ struct byte_reader {
   // byte is counted once, as it leaves, so that the line of a difference is
   // known without keeping or reading again what came before it.
   std::uint64_t newlines_before_buf = 0;
+  // Of the line that buf[0] is on, the bytes that have left the buffer: how
+  // many, for the column of a difference, and the last of them, up to
+  // context_before, for the line shown around it.
+  std::uint64_t line_bytes_before_buf = 0;
+  char line_tail[context_before] = {};
+  std::size_t line_tail_size = 0;
+  // Bytes read past buf[end] to show after a difference (see read_ahead);
+  // the next refill hands them out before it reads anything more.
+  char ahead[context_after] = {};
+  std::size_t ahead_size = 0;
+  // A read after buf[end] and the ahead bytes reported the end of input.
+  bool ahead_at_eof = false;
   // Bytes asked of each read, at least 1; the first buffer holds this many
   // and the free byte. Reading no more at a time keeps a buffer that grew for
   // a long token from being filled, and its memory touched, beyond the token.
@@ -107,38 +124,92 @@ inline void grow(byte_reader &r) {
   r.capacity = wanted;
 }
 
-// The newlines in p[0, n). Every byte of both inputs passes through here once,
-// so it counts in blocks of at most 255 bytes into an 8-bit counter, a loop
-// that compilers turn into vector compares and byte adds.
-inline std::uint64_t count_newlines(char const *p, std::size_t n) {
-  std::uint64_t total = 0;
-  while (n > 0) {
-    std::size_t block = std::min<std::size_t>(n, 255);
+// The newlines in p[0, n), and the index just after the last of them (0 when
+// there is none). Every byte of both inputs passes through here once, so it
+// counts in blocks of at most 255 bytes into an 8-bit counter, a loop that
+// compilers turn into vector compares and byte adds; the last newline is then
+// looked for in the last block that has one.
+struct newline_count {
+  std::uint64_t newlines;
+  std::size_t after_last;
+};
+
+inline newline_count count_newlines(char const *p, std::size_t n) {
+  newline_count c{0, 0};
+  for (std::size_t start = 0; start < n; start += 255) {
+    std::size_t block = std::min<std::size_t>(n - start, 255);
     unsigned char in_block = 0;
-    for (std::size_t i = 0; i < block; ++i) in_block += p[i] == '\n';
-    total += in_block;
-    p += block;
-    n -= block;
+    for (std::size_t i = 0; i < block; ++i) in_block += p[start + i] == '\n';
+    c.newlines += in_block;
+    if (in_block != 0) c.after_last = start + block;
   }
-  return total;
+  while (c.after_last > 0 && p[c.after_last - 1] != '\n') --c.after_last;
+  return c;
 }
 
-// Counts the newlines in the consumed bytes buf[0, begin), which are about to
-// leave the buffer.
-inline void count_consumed_newlines(byte_reader &r) {
-  r.newlines_before_buf += count_newlines(r.buf, r.begin);
+// Keeps the last bytes of p[0, n), which go on the line of line_tail, in it.
+inline void add_to_line_tail(byte_reader &r, char const *p, std::size_t n) {
+  std::size_t keep = std::min(r.line_tail_size, context_before - std::min(n, context_before));
+  std::memmove(r.line_tail, r.line_tail + r.line_tail_size - keep, keep);
+  std::size_t added = std::min(n, context_before);
+  std::memcpy(r.line_tail + keep, p + n - added, added);
+  r.line_tail_size = keep + added;
 }
 
-// Where buf[index] is in the input: its byte offset from 0 and its line from 1.
-// At the end of input, index `end` gives the position just after the last byte.
+// The consumed bytes buf[0, begin) are about to leave the buffer: counts
+// their newlines, and keeps what a report needs of the line they end on.
+inline void retire_consumed(byte_reader &r) {
+  newline_count c = count_newlines(r.buf, r.begin);
+  r.newlines_before_buf += c.newlines;
+  if (c.newlines > 0) {
+    r.line_bytes_before_buf = 0;
+    r.line_tail_size = 0;
+  }
+  r.line_bytes_before_buf += r.begin - c.after_last;
+  add_to_line_tail(r, r.buf + c.after_last, r.begin - c.after_last);
+}
+
+// Where buf[index] is in the input: its byte offset from 0, its line and its
+// column from 1. At the end of input, index `end` gives the position just
+// after the last byte.
 struct input_position {
   std::uint64_t line;
+  std::uint64_t column;
   std::uint64_t offset;
 };
 
 inline input_position position_of(byte_reader const &r, std::size_t index) {
   INVARIANT(index <= r.end);
-  return {r.newlines_before_buf + count_newlines(r.buf, index) + 1, r.end_offset - (r.end - index)};
+  newline_count c = count_newlines(r.buf, index);
+  std::uint64_t column =
+      c.newlines > 0 ? index - c.after_last + 1 : r.line_bytes_before_buf + index + 1;
+  return {r.newlines_before_buf + c.newlines + 1, column, r.end_offset - (r.end - index)};
+}
+
+// Reads into `to` up to n bytes that follow buf[end]: those read ahead
+// first. 0 at the end of input, negative on a read error.
+inline std::ptrdiff_t read_more(byte_reader &r, char *to, std::size_t n) {
+  if (r.ahead_size == 0) return r.ahead_at_eof ? 0 : read_input(r.file, to, n);
+  n = std::min(n, r.ahead_size);
+  std::memcpy(to, r.ahead, n);
+  std::memmove(r.ahead, r.ahead + n, r.ahead_size - n);
+  r.ahead_size -= n;
+  return static_cast<std::ptrdiff_t>(n);
+}
+
+// For a report of a difference: reads the bytes after buf[end] into `ahead`,
+// up to `wanted` of them or the end of input, without moving the buffer, so
+// that what the report shows after the difference does not depend on how
+// much the reads happened to bring. A read error stops it quietly; a later
+// refill meets it again where the run needs the bytes.
+inline void read_ahead(byte_reader &r, std::size_t wanted) {
+  wanted = std::min(wanted, sizeof r.ahead);
+  while (r.ahead_size < wanted && !r.ahead_at_eof && !r.at_eof) {
+    std::ptrdiff_t n = read_input(r.file, r.ahead + r.ahead_size, wanted - r.ahead_size);
+    if (n < 0) return;
+    if (n == 0) r.ahead_at_eof = true;
+    r.ahead_size += static_cast<std::size_t>(n);
+  }
 }
 
 // Moves the unconsumed bytes to the buffer's start, growing it when they fill
@@ -150,14 +221,13 @@ inline bool refill(byte_reader &r) {
   INVARIANT(r.begin <= r.end && (r.buf == nullptr || r.end < r.capacity));
   if (r.at_eof) return false;
   if (r.begin > 0) {
-    count_consumed_newlines(r);
+    retire_consumed(r);
     std::memmove(r.buf, r.buf + r.begin, r.end - r.begin);
     r.end -= r.begin;
     r.begin = 0;
   }
   if (r.end + 1 >= r.capacity) grow(r);
-  std::ptrdiff_t n =
-      read_input(r.file, r.buf + r.end, std::min(r.capacity - 1 - r.end, r.read_size));
+  std::ptrdiff_t n = read_more(r, r.buf + r.end, std::min(r.capacity - 1 - r.end, r.read_size));
   if (n < 0) read_failed(r);
   if (n == 0) {
     r.at_eof = true;

@@ -44,7 +44,7 @@ inline void compare_whitespace(byte_reader &judge, byte_reader &team) {
   while ((j = peek_byte(judge)) != EOF && is_space(static_cast<unsigned char>(j))) {
     int t = peek_byte(team);
     if (t != j) {
-      report_difference(judge, next_byte(judge), team, next_byte(team));
+      report_difference(judge, byte_mark(next_byte(judge)), team, byte_mark(next_byte(team)));
       space_change_error(t, j);
     }
     get_byte(judge);
@@ -52,8 +52,8 @@ inline void compare_whitespace(byte_reader &judge, byte_reader &team) {
   }
   int t = peek_byte(team);
   if (t != EOF && is_space(static_cast<unsigned char>(t))) {
-    report_difference(judge, next_byte(judge), team, next_byte(team));
-    judge_out_of_space(t);
+    report_difference(judge, byte_mark(next_byte(judge)), team, byte_mark(next_byte(team)));
+    judge_out_of_space(t, j);
   }
 }
 
@@ -62,19 +62,21 @@ inline bool token_number(token t, double &value) {
   return read_number(t.text, t.size, value);
 }
 
-inline void compare_numbers(comparison_settings const &s, byte_reader const &judge_input,
-                            token judge_token, double judge, byte_reader const &team_input,
+inline void compare_numbers(comparison_settings const &s, byte_reader &judge_input,
+                            token judge_token, double judge, byte_reader &team_input,
                             token team_token) {
   double team;
   if (!token_number(team_token, team)) {
-    report_difference(judge_input, judge_token.text, team_input, team_token.text);
+    report_difference(judge_input, token_mark(judge_token.text), team_input,
+                      token_mark(team_token.text));
     begin_expected_float();
     quote_bytes(team_token.text, team_token.size);
     end_expected_float();
   }
   if (!within_tolerance(s, judge, team)) {
-    report_difference(judge_input, judge_token.text, team_input, team_token.text);
-    too_large_difference(s, judge, team);
+    report_difference(judge_input, token_mark(judge_token.text), team_input,
+                      token_mark(team_token.text));
+    too_large_difference(s, judge, team, judge_token);
   }
 }
 
@@ -109,26 +111,33 @@ inline std::size_t first_difference(comparison_settings const &s, char const *ju
 // byte that is not whitespace starts one; it need not be read to its end.
 [[noreturn]] inline void compare_end(byte_reader &judge, byte_reader &team) {
   if (skip_whitespace(team)) {
-    report_difference(judge, next_byte(judge), team, next_byte(team));
+    report_difference(judge, byte_mark(next_byte(judge)), team, token_mark(next_byte(team)));
     trailing_output();
   }
   accepted();
 }
 
-[[noreturn]] inline void team_ended_early(byte_reader const &judge, token judge_token,
-                                          byte_reader const &team) {
-  report_difference(judge, judge_token.text, team, next_byte(team));
-  user_eof(terminated(judge_token));
+[[noreturn]] inline void team_ended_early(byte_reader &judge, token judge_token,
+                                          byte_reader &team) {
+  report_difference(judge, token_mark(judge_token.text), team, byte_mark(next_byte(team)));
+  user_eof(terminated(judge_token), judge_token.size);
 }
 
-inline void compare_texts(comparison_settings const &s, byte_reader const &judge_input, token judge,
-                          byte_reader const &team_input, token team) {
+inline void compare_texts(comparison_settings const &s, byte_reader &judge_input, token judge,
+                          byte_reader &team_input, token team) {
   char judge_saved, team_saved;
   char const *judge_text = terminate(judge, judge_saved);
   char const *team_text = terminate(team, team_saved);
   if (!texts_equal(s, judge_text, team_text)) {
     std::size_t at = first_difference(s, judge_text, team_text);
-    report_difference(judge_input, judge_text + at, team_input, team_text + at);
+    // The lines shown around the difference have their own bytes after the
+    // tokens.
+    restore_byte_after(judge, judge_saved);
+    restore_byte_after(team, team_saved);
+    report_difference(judge_input, token_mark(judge.text + at, at), team_input,
+                      token_mark(team.text + at, at));
+    terminate(judge, judge_saved);
+    terminate(team, team_saved);
     begin_string_tokens_mismatch(judge_text);
     quote_bytes(team_text, team.size);
     end_string_tokens_mismatch();

@@ -7,53 +7,63 @@
 #include <cstring>
 
 #include "byte_reader.h"
+#include "explanation.h"
 #include "feedback.h"
 #include "fixed_notation.h"
+#include "number_explanation.h"
 #include "options.h"
 #include "verdict.h"
 
-inline input_position position_at(byte_reader const &r, char const *p) {
-  return position_of(r, static_cast<std::size_t>(p - r.buf));
+// Says on standard error, after the message, where the first difference
+// is: the line, column and byte offset in each input, and each input's line
+// around it with a marker.
+inline void report_difference(byte_reader &judge, difference_mark judge_mark, byte_reader &team,
+                              difference_mark team_mark) {
+  explain_where(judge, judge_mark, team, team_mark);
 }
 
-// Says on standard error where the first difference is, for a person about to
-// look at a large output: the line and byte offset in each input.
-inline void report_positions(char const *program, input_position j, input_position t) {
-  explain_after_message(
-      program,
-      ": first difference: judge answer line %llu, byte offset %llu; "
-      "team output line %llu, byte offset %llu",
-      static_cast<unsigned long long>(j.line), static_cast<unsigned long long>(j.offset),
-      static_cast<unsigned long long>(t.line), static_cast<unsigned long long>(t.offset));
-}
-
-// `judge_at` and `team_at` point at the bytes that differ, or where an input
-// ended.
-inline void report_difference(byte_reader const &judge, char const *judge_at,
-                              byte_reader const &team, char const *team_at) {
-  report_positions(judge.program, position_at(judge, judge_at), position_at(team, team_at));
+// The same for a team token whose first bytes are no longer held.
+inline void report_streamed_difference(byte_reader &judge, difference_mark judge_mark,
+                                       byte_reader &team, streamed_token const &team_token) {
+  explain_where_streamed(judge, judge_mark, team, team_token);
 }
 
 // Bytes print as signed 8-bit values, so the team's end of input prints as -1.
 [[noreturn]] inline void space_change_error(int team_byte, int judge_byte) {
+  add_to_explanation("\n  expected %s, found %s", whitespace_name(judge_byte, ""),
+                     whitespace_name(team_byte, "the end of the output"));
   wrong_answer("Space change error: got %d expected %d", static_cast<signed char>(team_byte),
                static_cast<signed char>(judge_byte));
 }
 
-[[noreturn]] inline void judge_out_of_space(int team_byte) {
+// The judge answer's whitespace ended (at `judge_byte`, a token's first byte
+// or EOF) where the team's goes on.
+[[noreturn]] inline void judge_out_of_space(int team_byte, int judge_byte) {
+  add_to_explanation("\n  expected %s, found %s",
+                     judge_byte == EOF ? "the end of the output" : "the next token",
+                     whitespace_name(team_byte, ""));
   wrong_answer("Space change error: judge out of space, got %d from team", team_byte);
 }
 
 [[noreturn]] inline void trailing_output() {
+  token extra = shown_token(shown.team);
+  add_to_explanation("\n  the team output goes on after the judge answer ends, with \"");
+  add_shown_bytes(extra.text, extra.size,
+                  shown.team.cut_after && extra.text + extra.size == shown.team.bytes + shown.team.size);
+  add_to_explanation("\"");
   wrong_answer("Trailing output");
 }
 
-[[noreturn]] inline void user_eof(char const *next_judge_text) {
+// `next_judge_text` is the judge token, zero-terminated, of `size` bytes.
+[[noreturn]] inline void user_eof(char const *next_judge_text, std::size_t size) {
+  add_to_explanation("\n  the team output ends where the judge answer goes on with ");
+  add_quoted_token(next_judge_text, size);
   wrong_answer("User EOF while judge had more output\n(Next judge token: %s)", next_judge_text);
 }
 
 [[noreturn]] inline void too_large_difference(comparison_settings const &s, double judge,
-                                              double team) {
+                                              double team, token judge_text) {
+  explain_number_pair(s, judge, team, judge_text);
   // Off the stack, which judging hosts may keep small.
   static fixed_text numbers[5];
   numbers[0] = six_decimals(judge);
@@ -79,7 +89,21 @@ inline void begin_string_tokens_mismatch(char const *judge_text) {
   feedback_text("\"\nTeam: \"");
 }
 
+// Why two text tokens differ, from the windows shown: one ends first, or a
+// byte differs. A zero byte ends a token's text.
+inline void explain_text_difference() {
+  auto ends_at = [](line_window const &w) {
+    return w.at == w.size || w.bytes[w.at] == '\0' ||
+           is_space(static_cast<unsigned char>(w.bytes[w.at]));
+  };
+  bool judge_ends = ends_at(shown.judge), team_ends = ends_at(shown.team);
+  add_to_explanation("\n  %s", team_ends    ? "the team token's text ends before the judge's"
+                               : judge_ends ? "the team token's text goes on after the judge's"
+                                            : "the tokens' texts differ at the marked byte");
+}
+
 [[noreturn]] inline void end_string_tokens_mismatch() {
+  explain_text_difference();
   wrong_answer("\"\n");
 }
 
@@ -89,6 +113,8 @@ inline void begin_expected_float() {
 }
 
 [[noreturn]] inline void end_expected_float() {
+  add_to_explanation("\n  the judge token is a number, compared by value under a tolerance; the "
+                     "team token is no number");
   wrong_answer("%s", "");
 }
 

@@ -69,7 +69,7 @@ inline text_match match_team_text(char const *judge_text, std::size_t judge_leng
 // `begun` bytes may have been consumed already, as identical to the judge
 // token's first ones (see skip_equal_stretch); the rest follows from
 // team.begin.
-inline void compare_text_streamed(comparison_settings const &s, byte_reader const &judge_input,
+inline void compare_text_streamed(comparison_settings const &s, byte_reader &judge_input,
                                   token judge, std::size_t begun, byte_reader &team) {
   char judge_saved;
   char const *judge_text = terminate(judge, judge_saved);
@@ -79,8 +79,13 @@ inline void compare_text_streamed(comparison_settings const &s, byte_reader cons
     text_match m =
         match_team_text(judge_text + begun, judge_length - begun, !s.case_sensitive, team);
     if (m.diverged || m.matched != judge_length - begun) {
-      report_difference(judge_input, judge_text + begun + m.matched, team,
-                        next_byte(team) + m.matched);
+      // The lines shown around the difference have the judge's own byte
+      // after the token.
+      restore_byte_after(judge, judge_saved);
+      std::size_t lead = begun + m.matched;
+      report_difference(judge_input, token_mark(judge.text + lead, lead), team,
+                        token_mark(next_byte(team) + m.matched, lead));
+      terminate(judge, judge_saved);
       begin_string_tokens_mismatch(judge_text);
       feedback_bytes(judge_text, begun); // the team's first bytes, consumed as equal
       quote_team_token(team, m.matched);
@@ -102,7 +107,7 @@ inline void compare_text_streamed(comparison_settings const &s, byte_reader cons
 // say, and then perhaps an 'x'), its bytes go into the feedback file as they
 // are read, as the start of the message that says it is no number: a draft,
 // taken back if the token turns out a number after all.
-inline void compare_number_streamed(comparison_settings const &s, byte_reader const &judge_input,
+inline void compare_number_streamed(comparison_settings const &s, byte_reader &judge_input,
                                     token judge_token, double judge, byte_reader &team) {
   double value = 0;
   bool is_number;
@@ -115,9 +120,9 @@ inline void compare_number_streamed(comparison_settings const &s, byte_reader co
   std::size_t scanned = is_number ? static_cast<std::size_t>(stop - start) : 0;
   // The token's first bytes went into the feedback file and left the buffer.
   bool drafted = false;
-  // Where the token starts, for the report of a difference: noted when its
-  // first bytes are about to leave the buffer.
-  input_position drafted_start{0, 0};
+  // Where the token starts and the line before it, with its first bytes, for
+  // the report of a difference: noted as they leave the buffer.
+  streamed_token drafted_token{};
   if (!is_number || (stop == team.buf + team.end && !team.at_eof)) {
     number_scanner scanner;
     scanned = 0;
@@ -132,10 +137,11 @@ inline void compare_number_streamed(comparison_settings const &s, byte_reader co
         // The token fills the buffer, and reading on would grow it. Its bytes
         // hold no zero byte yet (the scanner would have seen it).
         if (!drafted) {
-          drafted_start = position_of(team, team.begin);
+          drafted_token = {position_of(team, team.begin), window_before(team, team.begin)};
           begin_expected_float();
           drafted = true;
         }
+        add_after(drafted_token.window, next_byte(team), scanned);
         feedback_bytes(next_byte(team), scanned);
         team.begin += scanned;
         scanned = 0;
@@ -147,8 +153,11 @@ inline void compare_number_streamed(comparison_settings const &s, byte_reader co
   INVARIANT(team.begin + scanned <= team.end);
   bool accepted_pair = is_number && within_tolerance(s, judge, value);
   if (!accepted_pair) {
-    input_position team_start = drafted ? drafted_start : position_of(team, team.begin);
-    report_positions(judge_input.program, position_at(judge_input, judge_token.text), team_start);
+    if (drafted)
+      report_streamed_difference(judge_input, token_mark(judge_token.text), team, drafted_token);
+    else
+      report_difference(judge_input, token_mark(judge_token.text), team,
+                        token_mark(next_byte(team)));
   }
   if (!is_number) {
     if (!drafted) begin_expected_float();
@@ -156,7 +165,7 @@ inline void compare_number_streamed(comparison_settings const &s, byte_reader co
     end_expected_float();
   }
   if (drafted) take_back_message();
-  if (!accepted_pair) too_large_difference(s, judge, value);
+  if (!accepted_pair) too_large_difference(s, judge, value, judge_token);
   team.begin += scanned;
   skip_rest_of_token(team); // after a zero byte, the rest takes no part
 }

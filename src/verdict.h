@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <initializer_list>
 
 #include "feedback.h"
@@ -61,25 +62,50 @@ inline void explain(explanation pieces) {
 #define PRINTF_STYLE(format_index, first_argument)
 #endif
 
-// A line for people that a comparison has to say (where the inputs differ),
+// What a comparison has to say to people (where the inputs differ, and why),
 // kept until the message is complete: standard error comes after the
 // feedback file, so that nothing written for people, nor its failure, can
-// keep the message from its file. It holds numbers and words, never input
-// bytes, so its room is ample; the program name is kept apart.
+// keep the message from its file. Its room is fixed and ample for the few
+// lines it holds; what would not fit is left out. The program name, which
+// starts it, is kept apart.
 struct later_explanation {
   char const *program = nullptr; // null: nothing to say
-  char text[256] = {};
+  char text[4096] = {};
+  std::size_t size = 0;
 };
 
 inline later_explanation explanation_after_message;
 
-PRINTF_STYLE(2, 3) inline void explain_after_message(char const *program, char const *format, ...) {
+inline void begin_explanation(char const *program) {
   explanation_after_message.program = program;
+  explanation_after_message.size = 0;
+  explanation_after_message.text[0] = '\0';
+}
+
+PRINTF_STYLE(1, 2) inline void add_to_explanation(char const *format, ...) {
+  later_explanation &e = explanation_after_message;
   va_list args;
   va_start(args, format);
-  std::vsnprintf(explanation_after_message.text, sizeof explanation_after_message.text, format,
-                 args);
+  int n = std::vsnprintf(e.text + e.size, sizeof e.text - e.size, format, args);
   va_end(args);
+  if (n > 0) e.size = std::min(e.size + static_cast<std::size_t>(n), sizeof e.text - 1);
+}
+
+// Notes on how the run was set up (where the message went, a tolerance that
+// is no number), each a line of pieces that live as long as the run: said
+// after the message too, whatever the verdict.
+struct setup_note {
+  char const *pieces[6] = {};
+};
+
+inline setup_note setup_notes[2];
+inline int setup_note_count = 0;
+
+inline void note_after_message(explanation pieces) {
+  if (setup_note_count == 2 || pieces.size() > 6) return;
+  setup_note &note = setup_notes[setup_note_count++];
+  int i = 0;
+  for (char const *piece : pieces) note.pieces[i++] = piece;
 }
 
 // How a finished run leaves. By default the process exits with the status.
@@ -95,6 +121,12 @@ inline void (*run_end_handler)(int status) = nullptr;
   flush_feedback();
   if (explanation_stream == nullptr) buffer_standard_error();
   FILE *out = explanations();
+  for (int i = 0; i < setup_note_count; ++i) {
+    for (char const *piece : setup_notes[i].pieces)
+      if (piece != nullptr) std::fputs(piece, out);
+    std::fputc('\n', out);
+  }
+  setup_note_count = 0;
   if (explanation_after_message.program != nullptr) {
     explain({explanation_after_message.program, explanation_after_message.text});
     explanation_after_message.program = nullptr;

@@ -24,14 +24,32 @@ struct comparison_case {
   difference_position where = {0, 0, 0, 0};
 };
 
-// What a run of `program` must write to standard error for the case: nothing
-// when accepted, the position line on a wrong answer.
-inline std::string expected_explanation(std::string const &program, comparison_case const &c) {
+// The column (from 1) of the byte at `offset`: its distance from the last
+// newline before it.
+inline int column_of(std::string const &bytes, int offset) {
+  std::size_t newline = offset == 0 ? std::string::npos : bytes.rfind('\n', offset - 1);
+  return newline == std::string::npos ? offset + 1 : offset - static_cast<int>(newline);
+}
+
+// The first line a run of `program` must write to standard error for the
+// case: none when accepted, where the first difference is on a wrong answer.
+// The lines after it, the inputs' lines around the difference and why it is
+// one, are held to the plain walk's on every path and read size, and to
+// their text by the tests of each kind of difference.
+inline std::string expected_first_line(std::string const &program, comparison_case const &c) {
   if (c.status != 43) return "";
   difference_position const &w = c.where;
   return program + ": first difference: judge answer line " + std::to_string(w.judge_line) +
-         ", byte offset " + std::to_string(w.judge_offset) + "; team output line " +
-         std::to_string(w.team_line) + ", byte offset " + std::to_string(w.team_offset) + "\n";
+         ", column " + std::to_string(column_of(c.judge, w.judge_offset)) + ", byte offset " +
+         std::to_string(w.judge_offset) + "; team output line " + std::to_string(w.team_line) +
+         ", column " + std::to_string(column_of(c.team, w.team_offset)) + ", byte offset " +
+         std::to_string(w.team_offset) + "\n";
+}
+
+// Standard error up to its first newline, the newline included.
+inline std::string first_line(std::string const &text) {
+  std::size_t newline = text.find('\n');
+  return newline == std::string::npos ? text : text.substr(0, newline + 1);
 }
 
 // Test names carry the case's name; its bytes would only clutter the listing.

@@ -29,7 +29,9 @@ TEST_P(InProcess, GivesVerdictAndMessage) {
                           long_case ? long_case_reads : every_read_size));
   EXPECT_EQ(plain.status, c.status);
   EXPECT_EQ(plain.feedback, c.feedback);
-  EXPECT_EQ(plain.explanation, expected_explanation("validator", c));
+  EXPECT_EQ(first_line(plain.explanation), expected_first_line("validator", c));
+  // A wrong answer goes on to show the lines around the difference.
+  EXPECT_EQ(plain.explanation.size() > first_line(plain.explanation).size(), c.status == 43);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, InProcess, testing::ValuesIn(comparison_cases),

@@ -460,10 +460,15 @@ TEST_F(Fault, FeedbackCutByAFileSizeLimit) {
   EXPECT_EQ(r.status, 43);
   std::string message = "String tokens mismatch\nJudge: \"abc\"\nTeam: \"" + token + "\"\n\n";
   EXPECT_TRUE(same_bytes(feedback(), message.substr(0, feedback_size_limit)));
-  EXPECT_EQ(r.standard_error, program +
-                                  ": first difference: judge answer line 1, byte offset 0; "
-                                  "team output line 1, byte offset 0\n" +
-                                  feedback_cut_short(dir));
+  EXPECT_EQ(r.standard_error,
+            program +
+                ": first difference: judge answer line 1, column 1, byte offset 0; "
+                "team output line 1, column 1, byte offset 0\n"
+                "  judge answer: abc\n"
+                "                ^~~\n"
+                "  team output:  " +
+                std::string(40, 'x') + "...\n                ^" + std::string(39, '~') +
+                "\n  the tokens' texts differ at the marked byte\n" + feedback_cut_short(dir));
 }
 
 // A judging host may give a validator a small stack: no buffer of the
@@ -606,8 +611,14 @@ TEST_F(Fault, JudgeAnswerChangedWhileTheTeamOutputArrives) {
     EXPECT_TRUE(r.exited);
     EXPECT_EQ(r.status, 43);
     EXPECT_EQ(feedback(), "String tokens mismatch\nJudge: \"ab\"\nTeam: \"ac\"\n\n");
-    EXPECT_EQ(r.standard_error, program + ": first difference: judge answer line 1, byte offset 1; "
-                                          "team output line 1, byte offset 1\n");
+    EXPECT_EQ(r.standard_error, program + ": first difference: judge answer line 1, column 2, "
+                                          "byte offset 1; team output line 1, column 2, byte "
+                                          "offset 1\n"
+                                          "  judge answer: ab\n"
+                                          "                ~^\n"
+                                          "  team output:  ac\n"
+                                          "                ~^\n"
+                                          "  the tokens' texts differ at the marked byte\n");
   }
 }
 
