@@ -43,9 +43,12 @@ inline difference_mark token_mark(char const *at, std::size_t lead = 0) {
 // usual escapes for tab, carriage return, newline and zero, \xNN for the rest.
 // Returns the shown width, at most 4.
 inline int shown_byte(unsigned char c, char out[5]) {
-  char const *escape = c == '\t' ? "\\t" : c == '\r' ? "\\r" : c == '\n' ? "\\n" : c == '\0' ? "\\0"
-                                                     : c == '\\'                 ? "\\\\"
-                                                                                 : nullptr;
+  char const *escape = c == '\t'   ? "\\t"
+                       : c == '\r' ? "\\r"
+                       : c == '\n' ? "\\n"
+                       : c == '\0' ? "\\0"
+                       : c == '\\' ? "\\\\"
+                                   : nullptr;
   if (escape != nullptr) return std::snprintf(out, 5, "%s", escape);
   if (c >= 0x20 && c < 0x7f) return std::snprintf(out, 5, "%c", c);
   return std::snprintf(out, 5, "\\x%02x", c);
@@ -167,14 +170,12 @@ inline void add_window(char const *label, line_window const &w, difference_mark 
 inline void explain_windows(char const *program, input_position jp, difference_mark const &j,
                             input_position tp, difference_mark const &t) {
   begin_explanation(program);
-  add_to_explanation(": first difference: judge answer line %llu, column %llu, byte offset %llu; "
-                     "team output line %llu, column %llu, byte offset %llu",
-                     static_cast<unsigned long long>(jp.line),
-                     static_cast<unsigned long long>(jp.column),
-                     static_cast<unsigned long long>(jp.offset),
-                     static_cast<unsigned long long>(tp.line),
-                     static_cast<unsigned long long>(tp.column),
-                     static_cast<unsigned long long>(tp.offset));
+  add_to_explanation(
+      ": first difference: judge answer line %llu, column %llu, byte offset %llu; "
+      "team output line %llu, column %llu, byte offset %llu",
+      static_cast<unsigned long long>(jp.line), static_cast<unsigned long long>(jp.column),
+      static_cast<unsigned long long>(jp.offset), static_cast<unsigned long long>(tp.line),
+      static_cast<unsigned long long>(tp.column), static_cast<unsigned long long>(tp.offset));
   add_window(judge_label, shown.judge, j);
   add_window(team_label, shown.team, t);
 }
@@ -203,8 +204,7 @@ inline void explain_where_streamed(byte_reader &judge, difference_mark const &j,
   shown.judge = window_at(judge, judge_index);
   shown.team = t.window;
   window_after(team, team.begin, shown.team);
-  explain_windows(judge.program, position_of(judge, judge_index), j, t.start,
-                  token_mark(nullptr));
+  explain_windows(judge.program, position_of(judge, judge_index), j, t.start, token_mark(nullptr));
 }
 
 // The bytes of the window from the difference on, up to whitespace: the
@@ -218,13 +218,21 @@ inline token shown_token(line_window &w) {
 // What a whitespace byte is called, or the end of an input (EOF).
 inline char const *whitespace_name(int c, char const *end_name) {
   switch (c) {
-  case EOF: return end_name;
-  case ' ': return "a space";
-  case '\n': return "a newline";
-  case '\r': return "a carriage return";
-  case '\t': return "a tab";
-  case '\v': return "a vertical tab";
-  case '\f': return "a form feed";
-  default: return "a token";
+  case EOF:
+    return end_name;
+  case ' ':
+    return "a space";
+  case '\n':
+    return "a newline";
+  case '\r':
+    return "a carriage return";
+  case '\t':
+    return "a tab";
+  case '\v':
+    return "a vertical tab";
+  case '\f':
+    return "a form feed";
+  default:
+    return "a token";
   }
 }

@@ -19,6 +19,19 @@ inline byte_reader judgeans;
 // out of the stack, which judging hosts may keep small.
 inline char feedback_path[10000];
 
+// A prefix that names a directory but lacks the separator after it writes
+// the message beside the directory, not into it: the run says where it went.
+inline void note_directory_prefix(char const *prefix, char const *program) {
+  std::size_t length = std::strlen(prefix);
+  if (length == 0 || prefix[length - 1] == '/' || prefix[length - 1] == '\\' ||
+      !is_directory(prefix))
+    return;
+  note_after_message({program, ": note: feedback prefix '", prefix,
+                      "' is a directory, but the file name is joined to it as it stands; the "
+                      "message went to '",
+                      feedback_path, "' (end the prefix with '/' to write into the directory)"});
+}
+
 inline feedback_stream openfeedback(char const *prefix, char const *name, char const *program) {
   std::size_t prefix_length = std::strlen(prefix), name_length = std::strlen(name);
   bool fits = prefix_length + name_length < sizeof feedback_path;
@@ -34,6 +47,7 @@ inline feedback_stream openfeedback(char const *prefix, char const *name, char c
     judge_error({program, ": cannot open feedback file '", prefix, name,
                  "' for writing: ", failure_reason()},
                 "%s: failed to open %s%s for writing", program, prefix, name);
+  note_directory_prefix(prefix, program);
   return feedback_to(file, feedback_path, program);
 }
 

@@ -48,6 +48,9 @@ inline bool open_output(char const *path, output_file &file);
 
 inline output_file standard_error_file();
 
+// Whether `path` names a directory (false where it names nothing).
+inline bool is_directory(char const *path);
+
 // Writes p[0, n). Returns how many bytes were written: n, or fewer when a
 // write failed, errno then saying why (a full disk, a file-size limit, a pipe
 // whose reader has gone).

@@ -10,6 +10,7 @@
 #include <limits>
 #include <poll.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -64,6 +65,11 @@ inline bool open_output(char const *path, output_file &file) {
 
 inline output_file standard_error_file() {
   return {STDERR_FILENO};
+}
+
+inline bool is_directory(char const *path) {
+  struct stat status;
+  return stat(path, &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 inline std::size_t write_output(output_file file, char const *p, std::size_t n) {

@@ -185,6 +185,11 @@ inline bool open_output(char const *path, output_file &file) {
   return false;
 }
 
+inline bool is_directory(char const *path) {
+  DWORD attributes = GetFileAttributesW(windows_path(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 // A process started without a standard error handle writes nothing there.
 inline output_file standard_error_file() {
   HANDLE handle = GetStdHandle(STD_ERROR_HANDLE);

@@ -49,7 +49,8 @@ inline void report_streamed_difference(byte_reader &judge, difference_mark judge
   token extra = shown_token(shown.team);
   add_to_explanation("\n  the team output goes on after the judge answer ends, with \"");
   add_shown_bytes(extra.text, extra.size,
-                  shown.team.cut_after && extra.text + extra.size == shown.team.bytes + shown.team.size);
+                  shown.team.cut_after &&
+                      extra.text + extra.size == shown.team.bytes + shown.team.size);
   add_to_explanation("\"");
   wrong_answer("Trailing output");
 }

@@ -9,11 +9,11 @@
 // there in one line, and a wrong answer says there where the inputs differ.
 #pragma once
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <initializer_list>
 
 #include "feedback.h"
@@ -98,11 +98,11 @@ struct setup_note {
   char const *pieces[6] = {};
 };
 
-inline setup_note setup_notes[2];
+inline setup_note setup_notes[3];
 inline int setup_note_count = 0;
 
 inline void note_after_message(explanation pieces) {
-  if (setup_note_count == 2 || pieces.size() > 6) return;
+  if (setup_note_count == 3 || pieces.size() > 6) return;
   setup_note &note = setup_notes[setup_note_count++];
   int i = 0;
   for (char const *piece : pieces) note.pieces[i++] = piece;

@@ -16,7 +16,8 @@ void expect_outcome(comparison_case const &c, standard_input::kind team_through)
   EXPECT_EQ(result.status, c.status);
   EXPECT_EQ(read_file(dir + "judgemessage.txt"), c.feedback);
   EXPECT_EQ(first_line(result.standard_error), expected_first_line(validator_path(), c));
-  EXPECT_EQ(result.standard_error.size() > first_line(result.standard_error).size(), c.status == 43);
+  EXPECT_EQ(result.standard_error.size() > first_line(result.standard_error).size(),
+            c.status == 43);
   EXPECT_EQ(result.standard_output, "");
 }
 

@@ -499,6 +499,8 @@ TEST_F(Fault, SmallStack) {
       {"1\n", halfway_decimal, {"float_tolerance", "0"}, 43},
       {"1\n", "0x1.fffffffffffff7fffffffffffffffffffffffp1023\n", {"float_tolerance", "0"}, 43},
       {"1 \n", "1\n", {"space_change_sensitive"}, 43},
+      // The explanation's exact decimal arithmetic on the texts.
+      {"1.1\n", "1.0\n", {"float_absolute_tolerance", "0.1"}, 43},
       {"1\n", "1\n", {"float_tolerance"}, 1},
   };
   for (run const &each : runs) {
