@@ -36,6 +36,7 @@ int main(int argc, char **argv) {
   openfile(judgein, argv[1], argv[0], "judge input");
   openfile(judgeans, argv[2], argv[0], "judge answer");
   comparison_settings settings = read_options(argc, argv);
+  note_tolerances_not_in_force(settings, argv[0]);
 
   byte_reader team_output = standard_input(argv[0]);
   compare_fast(settings, judgeans, team_output);

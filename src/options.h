@@ -79,17 +79,7 @@ inline bool parse_options(int argc, char **argv, int first, comparison_settings 
 inline comparison_settings read_options(int argc, char **argv) {
   comparison_settings s;
   option_fault fault;
-  if (parse_options(argc, argv, 4, s, fault)) {
-    // A tolerance given as "nan" is no number, so it is not in force: allowed,
-    // but seldom meant.
-    if (s.float_absolute_tolerance != s.float_absolute_tolerance)
-      note_after_message({argv[0], ": note: float_absolute_tolerance is NaN, so no absolute "
-                                   "tolerance is in force"});
-    if (s.float_relative_tolerance != s.float_relative_tolerance)
-      note_after_message({argv[0], ": note: float_relative_tolerance is NaN, so no relative "
-                                   "tolerance is in force"});
-    return s;
-  }
+  if (parse_options(argc, argv, 4, s, fault)) return s;
   char const *program = argv[0];
   switch (fault.what) {
   case option_fault::kind::missing_value:
@@ -100,4 +90,15 @@ inline comparison_settings read_options(int argc, char **argv) {
   default:
     judge_error({program, ": unknown option '", fault.word, "'"}, USAGE, program);
   }
+}
+
+// A tolerance given as "nan" is no number, so it is not in force: allowed,
+// but seldom meant, so the run says so.
+inline void note_tolerances_not_in_force(comparison_settings const &s, char const *program) {
+  if (s.float_absolute_tolerance != s.float_absolute_tolerance)
+    note_after_message(
+        {program, ": note: float_absolute_tolerance is NaN, so no absolute tolerance is in force"});
+  if (s.float_relative_tolerance != s.float_relative_tolerance)
+    note_after_message(
+        {program, ": note: float_relative_tolerance is NaN, so no relative tolerance is in force"});
 }

@@ -22,6 +22,9 @@ struct comparison_case {
   int status;
   std::string feedback;
   difference_position where = {0, 0, 0, 0};
+  // The notes on the run's setup that the program says first on standard
+  // error, each line without the program's name before it.
+  std::vector<std::string> setup_notes = {};
 };
 
 // The column (from 1) of the byte at `offset`: its distance from the last
@@ -472,7 +475,9 @@ inline std::vector<comparison_case> const comparison_cases = {
      {"float_tolerance", "nan"},
      43,
      mismatch("1.0", "1"),
-     {1, 1, 1, 1}},
+     {1, 1, 1, 1},
+     {": note: float_absolute_tolerance is NaN, so no absolute tolerance is in force",
+      ": note: float_relative_tolerance is NaN, so no relative tolerance is in force"}},
     {"last_tolerance_wins",
      "1",
      "1.5",

@@ -1,6 +1,7 @@
 // Runs the built program on whole files, as a judging system does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <tuple>
 
@@ -15,9 +16,14 @@ void expect_outcome(comparison_case const &c, standard_input::kind team_through)
   EXPECT_TRUE(result.exited);
   EXPECT_EQ(result.status, c.status);
   EXPECT_EQ(read_file(dir + "judgemessage.txt"), c.feedback);
-  EXPECT_EQ(first_line(result.standard_error), expected_first_line(validator_path(), c));
-  EXPECT_EQ(result.standard_error.size() > first_line(result.standard_error).size(),
-            c.status == 43);
+  std::string notes;
+  for (std::string const &note : c.setup_notes) notes += validator_path() + note + "\n";
+  EXPECT_EQ(result.standard_error.substr(0, notes.size()), notes);
+  std::string explanation =
+      result.standard_error.substr(std::min(notes.size(), result.standard_error.size()));
+  EXPECT_EQ(first_line(explanation), expected_first_line(validator_path(), c));
+  // A wrong answer goes on to show the lines around the difference.
+  EXPECT_EQ(explanation.size() > first_line(explanation).size(), c.status == 43);
   EXPECT_EQ(result.standard_output, "");
 }
 
