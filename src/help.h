@@ -54,10 +54,24 @@ correct output gets, what to do), then a summary; exit status 0 no finding,
 Feedback: one message explaining the verdict goes to the file named by
 feedback_file followed directly by judgemessage.txt (give a directory with its
 trailing slash). Judge errors found before that file is open go to standard
-error instead. Standard error also gets one line for people: on a wrong
-answer, the line and the byte offset from the start of the file of the first
-difference in the judge answer and in the team output; on a judge error, its
-reason.
+error instead.
+
+Standard error, once the feedback file is complete, explains for people. On
+a wrong answer: where the inputs first differ (line and column from 1, byte
+offset from 0 at the start of the file), each input's line around it with a
+marker, and why. For example, judge 1.1, team 1.0,
+float_absolute_tolerance 0.1:
+  default_validator: first difference: judge answer line 1, column 1, byte offset 0; team output line 1, column 1, byte offset 0
+    judge answer: 1.1
+                  ^~~
+    team output:  1.0
+                  ^~~
+    judge value 1.1000000000000001, team value 1
+    absolute difference 0.10000000000000009 exceeds float_absolute_tolerance 0.1; no relative tolerance set
+    as decimal texts the two are within float_absolute_tolerance, but they are compared as the doubles they read to, which differ by more; print more digits than the tolerance needs, or allow a little more
+On a judge error: its reason. Whatever the verdict: a note on a feedback_file
+prefix that is a directory without its slash, or on a tolerance that is nan.
+An accepted run writes nothing else there.
 )";
 
 // Text that cannot be written (standard output closed, a full disk) must not

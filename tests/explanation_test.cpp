@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -283,6 +284,28 @@ TEST(SetupNote, ToleranceThatIsNoNumber) {
                 program +
                 ": note: float_relative_tolerance is NaN, so no relative tolerance "
                 "is in force\n");
+}
+
+} // namespace
+
+namespace {
+
+// The example in --help is what the program says for its case.
+TEST(HelpExample, IsWhatTheProgramSays) {
+  std::string dir = scratch_directory();
+  std::string program = validator_path();
+  process_result help = run_program({program, "--help"}, no_standard_input(), dir);
+  std::string const lead_in = "float_absolute_tolerance 0.1:\n";
+  std::size_t from = help.standard_output.find(lead_in);
+  std::size_t to = help.standard_output.find("On a judge error");
+  ASSERT_NE(from, std::string::npos);
+  ASSERT_NE(to, std::string::npos);
+  std::string example;
+  std::istringstream lines(
+      help.standard_output.substr(from + lead_in.size(), to - from - lead_in.size()));
+  for (std::string line; std::getline(lines, line);) example += line.substr(2) + "\n";
+  process_result r = run_on(dir, "1.1\n", "1.0\n", {"float_absolute_tolerance", "0.1"});
+  EXPECT_EQ("default_validator" + r.standard_error.substr(program.size()), example);
 }
 
 } // namespace

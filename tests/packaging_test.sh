@@ -104,6 +104,9 @@ zip)
   grep -q "default_validator $version" "$root/default_validator.txt" ||
     fail "the manual text does not name version $version"
   ! grep -q $'\x1b\|\x08' "$root/default_validator.txt" || fail "the manual text holds terminal codes"
+  ! grep -q "/usr/share" "$root/default_validator.txt" || fail "the manual text points at a Debian path"
+  [ "$(grep -c $'\r$' "$root/default_validator.txt")" = "$(wc -l < "$root/default_validator.txt")" ] ||
+    fail "the manual text has lines that do not end in CRLF"
   program=$root/default_validator.exe
   ;;
 *)
