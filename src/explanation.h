@@ -10,14 +10,12 @@
 // once and memory stays bounded whatever a line's length.
 #pragma once
 
-#include <cmath>
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "byte_reader.h"
-#include "options.h"
 #include "text.h"
 #include "verdict.h"
 
