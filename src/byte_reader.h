@@ -126,9 +126,11 @@ inline void grow(byte_reader &r) {
 
 // The newlines in p[0, n), and the index just after the last of them (0 when
 // there is none). Every byte of both inputs passes through here once, so it
-// counts in blocks of at most 255 bytes into an 8-bit counter, a loop that
-// compilers turn into vector compares and byte adds; the last newline is then
-// looked for in the last block that has one.
+// counts in blocks of 240 bytes into an 8-bit counter, a loop that compilers
+// turn into vector compares and byte adds: 240 is below 256, so the counter
+// cannot wrap, and a whole number of 16-byte vectors, so that no block ends
+// in bytes taken one at a time. The last newline is then looked for in the
+// last block that has one.
 struct newline_count {
   std::uint64_t newlines;
   std::size_t after_last;
@@ -136,8 +138,8 @@ struct newline_count {
 
 inline newline_count count_newlines(char const *p, std::size_t n) {
   newline_count c{0, 0};
-  for (std::size_t start = 0; start < n; start += 255) {
-    std::size_t block = std::min<std::size_t>(n - start, 255);
+  for (std::size_t start = 0; start < n; start += 240) {
+    std::size_t block = std::min<std::size_t>(n - start, 240);
     unsigned char in_block = 0;
     for (std::size_t i = 0; i < block; ++i) in_block += p[start + i] == '\n';
     c.newlines += in_block;
@@ -212,12 +214,22 @@ inline void read_ahead(byte_reader &r, std::size_t wanted) {
   }
 }
 
+// Keeps a function out of the loop that calls it, where the compiler allows.
+#if defined(__GNUC__)
+#define OUT_OF_LINE __attribute__((noinline))
+#else
+#define OUT_OF_LINE
+#endif
+
 // Moves the unconsumed bytes to the buffer's start, growing it when they fill
 // it, and reads more after them. Returns false, reading nothing, at the end of
 // input. Offsets into the buffer are invalid afterwards; offsets from `begin`
 // stay valid. The buffer grows only for bytes kept unconsumed, so a caller
 // that consumes as it goes reads in bounded memory.
-inline bool refill(byte_reader &r) {
+//
+// Out of line: it runs once a read, and inlined into the loops that call it
+// it would take registers from them.
+OUT_OF_LINE inline bool refill(byte_reader &r) {
   INVARIANT(r.begin <= r.end && (r.buf == nullptr || r.end < r.capacity));
   if (r.at_eof) return false;
   if (r.begin > 0) {

@@ -73,13 +73,6 @@ inline std::size_t after_last_space(unsigned char const *p, std::size_t from, st
   return 0;
 }
 
-// Keeps a function out of the loop that calls it, where the compiler allows.
-#if defined(__GNUC__)
-#define OUT_OF_LINE __attribute__((noinline))
-#else
-#define OUT_OF_LINE
-#endif
-
 // Consumes from both inputs the longest stretch equal under `fold` that ends
 // at a token boundary, just after a whitespace byte. It stops at a difference
 // or at the end of either input, where the turn takes over from the last
