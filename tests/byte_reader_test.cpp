@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <tuple>
 
 #include "byte_reader.h"
 #include "in_process.h"
@@ -87,14 +88,19 @@ TEST(ByteReader, ReadErrorIsAJudgeErrorNotTheEnd) {
   release(r);
 }
 
-// Every token's line and byte offset, and the end of input's, as the input
-// itself gives them, whatever the buffer size: bytes that left the buffer
-// are counted once.
+// Every token's line, column and byte offset, and the end of input's, as the
+// input itself gives them, whatever the buffer size: bytes that left the
+// buffer are counted once, and a line longer than a block of the newline
+// count or than the buffer keeps its column.
 TEST(ByteReader, PositionsCountLinesAcrossRefills) {
-  std::string const input = "a\n\nbb cc\r\n\n ddd\n" + std::string(300, 'e') + "\n\v\nf\n";
+  std::string const input = "a\n\nbb cc\r\n\n ddd\n" + std::string(300, 'e') + "\n\v\nf\n" +
+                            std::string(500, 'g') + " h " + std::string(241, 'i') + "\nj";
   auto position_in_input = [&](std::size_t offset) {
     auto lines = std::count(input.begin(), input.begin() + static_cast<long>(offset), '\n');
-    return std::pair<std::uint64_t, std::uint64_t>(static_cast<std::uint64_t>(lines) + 1, offset);
+    std::size_t newline = offset == 0 ? std::string::npos : input.rfind('\n', offset - 1);
+    std::uint64_t column = newline == std::string::npos ? offset + 1 : offset - newline;
+    return std::make_tuple(static_cast<std::uint64_t>(lines) + 1, column,
+                           static_cast<std::uint64_t>(offset));
   };
   std::vector<std::size_t> token_starts;
   for (std::size_t i = 0; i < input.size(); ++i)
@@ -106,13 +112,14 @@ TEST(ByteReader, PositionsCountLinesAcrossRefills) {
     while (read_token(r, t)) {
       ASSERT_LT(index, token_starts.size());
       input_position p = position_of(r, static_cast<std::size_t>(t.text - r.buf));
-      EXPECT_EQ(std::make_pair(p.line, p.offset), position_in_input(token_starts[index]))
+      EXPECT_EQ(std::make_tuple(p.line, p.column, p.offset), position_in_input(token_starts[index]))
           << "token " << index << ", reads of " << size;
       ++index;
     }
     EXPECT_EQ(index, token_starts.size());
     input_position end = position_of(r, r.begin);
-    EXPECT_EQ(std::make_pair(end.line, end.offset), position_in_input(input.size())) << size;
+    EXPECT_EQ(std::make_tuple(end.line, end.column, end.offset), position_in_input(input.size()))
+        << size;
     release(r);
   }
 }
