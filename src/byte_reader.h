@@ -96,8 +96,35 @@ inline bool is_large_buffer(std::size_t capacity) {
   return capacity >= large_buffer_size;
 }
 
+// The first buffer of each of the two inputs a run reads comes from here, not
+// from the heap: a run whose inputs fit in one read then never starts the C
+// library's allocator, whose start-up costs three system calls, a tenth of
+// what a small run makes. Static storage costs nothing until it is touched.
+constexpr std::size_t first_buffer_size = 64 * 1024 + 1;
+inline char first_buffers[2][first_buffer_size];
+inline bool first_buffer_taken[2] = {false, false};
+
+// A first buffer of at least n bytes, or null when both are taken or n is
+// too many.
+inline char *take_first_buffer(std::size_t n) {
+  for (int i = 0; i < 2; ++i)
+    if (!first_buffer_taken[i] && n <= first_buffer_size) {
+      first_buffer_taken[i] = true;
+      return first_buffers[i];
+    }
+  return nullptr;
+}
+
+inline int first_buffer_index(char const *buf) {
+  for (int i = 0; i < 2; ++i)
+    if (buf == first_buffers[i]) return i;
+  return -1;
+}
+
 inline void free_buffer(char *buf, std::size_t capacity) {
-  if (is_large_buffer(capacity))
+  if (int first = first_buffer_index(buf); first >= 0)
+    first_buffer_taken[first] = false;
+  else if (is_large_buffer(capacity))
     free_large_buffer(buf, capacity);
   else
     std::free(buf);
@@ -111,6 +138,14 @@ inline void grow(byte_reader &r) {
   char *bigger = nullptr;
   if (wanted <= r.capacity) {
     // The size overflowed: far past any memory there is.
+  } else if (r.capacity == 0 && (bigger = take_first_buffer(wanted)) != nullptr) {
+    // The first buffer, static.
+  } else if (first_buffer_index(r.buf) >= 0) {
+    if ((bigger = is_large_buffer(wanted) ? allocate_large_buffer(wanted)
+                                          : static_cast<char *>(std::malloc(wanted))) != nullptr) {
+      std::memcpy(bigger, r.buf, r.end);
+      free_buffer(r.buf, r.capacity);
+    }
   } else if (!is_large_buffer(wanted)) {
     bigger = static_cast<char *>(std::realloc(r.buf, wanted));
   } else if (is_large_buffer(r.capacity)) {
