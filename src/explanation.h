@@ -164,7 +164,7 @@ inline void add_window(char const *label, line_window const &w, difference_mark 
 }
 
 // Starts the explanation of a difference: where it is in each input, and
-// each input's line around it with its marker.
+// each input's line around it, from the windows in `shown`, with its marker.
 inline void explain_windows(char const *program, input_position jp, difference_mark const &j,
                             input_position tp, difference_mark const &t) {
   begin_explanation(program);
@@ -178,16 +178,6 @@ inline void explain_windows(char const *program, input_position jp, difference_m
   add_window(team_label, shown.team, t);
 }
 
-inline void explain_where(byte_reader &judge, difference_mark const &j, byte_reader &team,
-                          difference_mark const &t) {
-  std::size_t judge_index = static_cast<std::size_t>(j.at - judge.buf);
-  std::size_t team_index = static_cast<std::size_t>(t.at - team.buf);
-  shown.judge = window_at(judge, judge_index);
-  shown.team = window_at(team, team_index);
-  explain_windows(judge.program, position_of(judge, judge_index), j, position_of(team, team_index),
-                  t);
-}
-
 // A team token whose first bytes went on as they were read, with what was
 // kept of them: where it starts, and its window up to those bytes. The rest
 // of the window comes from team.begin on.
@@ -195,15 +185,6 @@ struct streamed_token {
   input_position start;
   line_window window;
 };
-
-inline void explain_where_streamed(byte_reader &judge, difference_mark const &j, byte_reader &team,
-                                   streamed_token const &t) {
-  std::size_t judge_index = static_cast<std::size_t>(j.at - judge.buf);
-  shown.judge = window_at(judge, judge_index);
-  shown.team = t.window;
-  window_after(team, team.begin, shown.team);
-  explain_windows(judge.program, position_of(judge, judge_index), j, t.start, token_mark(nullptr));
-}
 
 // The bytes of the window from the difference on, up to whitespace: the
 // token there as shown, its first context_after bytes.

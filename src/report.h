@@ -19,13 +19,24 @@
 // around it with a marker.
 inline void report_difference(byte_reader &judge, difference_mark judge_mark, byte_reader &team,
                               difference_mark team_mark) {
-  explain_where(judge, judge_mark, team, team_mark);
+  std::size_t judge_index = static_cast<std::size_t>(judge_mark.at - judge.buf);
+  std::size_t team_index = static_cast<std::size_t>(team_mark.at - team.buf);
+  shown.judge = window_at(judge, judge_index);
+  shown.team = window_at(team, team_index);
+  explain_windows(judge.program, position_of(judge, judge_index), judge_mark,
+                  position_of(team, team_index), team_mark);
 }
 
-// The same for a team token whose first bytes are no longer held.
+// The same for a team token whose first bytes are no longer held, from what
+// was kept of them.
 inline void report_streamed_difference(byte_reader &judge, difference_mark judge_mark,
                                        byte_reader &team, streamed_token const &team_token) {
-  explain_where_streamed(judge, judge_mark, team, team_token);
+  std::size_t judge_index = static_cast<std::size_t>(judge_mark.at - judge.buf);
+  shown.judge = window_at(judge, judge_index);
+  shown.team = team_token.window;
+  window_after(team, team.begin, shown.team);
+  explain_windows(judge.program, position_of(judge, judge_index), judge_mark, team_token.start,
+                  token_mark(nullptr));
 }
 
 // Bytes print as signed 8-bit values, so the team's end of input prints as -1.
