@@ -67,7 +67,7 @@ float_absolute_tolerance 0.1:
     team output:  1.0
                   ^~~
     judge value 1.1000000000000001, team value 1
-    absolute difference 0.10000000000000009 exceeds float_absolute_tolerance 0.1; no relative tolerance set
+    absolute difference 0.10000000000000009 exceeds float_absolute_tolerance 0.1; relative difference 0.09090909090909098 (to the judge value), no relative tolerance set
     as decimal texts the two are within float_absolute_tolerance, but they are compared as the doubles they read to, which differ by more; print more digits than the tolerance needs, or allow a little more
 On a judge error: its reason. Whatever the verdict: a note on a feedback_file
 prefix that is a directory without its slash, or on a tolerance that is nan.

@@ -204,23 +204,26 @@ inline void explain_number_pair(comparison_settings const &s, double judge, doub
                        "number, which no tolerance accepts");
     return;
   }
+  add_to_explanation("\n  absolute difference %s", shortest_text(difference).text);
   if (s.float_absolute_tolerance >= 0)
-    add_to_explanation("\n  absolute difference %s exceeds float_absolute_tolerance %s",
-                       shortest_text(difference).text,
+    add_to_explanation(" exceeds float_absolute_tolerance %s",
                        shortest_text(s.float_absolute_tolerance).text);
   else
-    add_to_explanation("\n  no absolute tolerance set");
-  if (!(s.float_relative_tolerance >= 0))
-    add_to_explanation("; no relative tolerance set");
-  else if (std::isnan(std::fabs(judge) * s.float_relative_tolerance))
+    add_to_explanation(", no absolute tolerance set");
+  if (s.float_relative_tolerance >= 0 &&
+      std::isnan(std::fabs(judge) * s.float_relative_tolerance)) {
     add_to_explanation("; float_relative_tolerance %s times the judge value 0 is no number, "
                        "which no difference is within",
                        shortest_text(s.float_relative_tolerance).text);
-  else
-    add_to_explanation("; relative difference %s (to the judge value) exceeds "
-                       "float_relative_tolerance %s",
-                       shortest_text(difference / std::fabs(judge)).text,
-                       shortest_text(s.float_relative_tolerance).text);
+  } else {
+    add_to_explanation("; relative difference %s (to the judge value)",
+                       shortest_text(difference / std::fabs(judge)).text);
+    if (s.float_relative_tolerance >= 0)
+      add_to_explanation(" exceeds float_relative_tolerance %s",
+                         shortest_text(s.float_relative_tolerance).text);
+    else
+      add_to_explanation(", no relative tolerance set");
+  }
   token team_text = shown_token(shown.team);
   bool team_shown_whole =
       !shown.team.cut_after || team_text.text + team_text.size < shown.team.bytes + shown.team.size;

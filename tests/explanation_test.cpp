@@ -74,8 +74,8 @@ std::vector<explained_case> const explained_cases = {
      "  team output:  3e-12\n"
      "                ^~~~~\n"
      "  judge value 9.9999999999999998e-13, team value 3.0000000000000001e-12\n"
-     "  absolute difference 2.0000000000000004e-12 exceeds float_absolute_tolerance 1e-13; no "
-     "relative tolerance set\n"},
+     "  absolute difference 2.0000000000000004e-12 exceeds float_absolute_tolerance 1e-13; "
+     "relative difference 2.0000000000000004 (to the judge value), no relative tolerance set\n"},
     {"relative_tolerance_alone",
      "100\n",
      "101\n",
@@ -87,8 +87,8 @@ std::vector<explained_case> const explained_cases = {
      "  team output:  101\n"
      "                ^~~\n"
      "  judge value 100, team value 101\n"
-     "  no absolute tolerance set; relative difference 0.01 (to the judge value) exceeds "
-     "float_relative_tolerance 0.001\n"},
+     "  absolute difference 1, no absolute tolerance set; relative difference 0.01 (to the "
+     "judge value) exceeds float_relative_tolerance 0.001\n"},
     {"both_tolerances",
      "1 2\n",
      "1 2.1\n",
@@ -115,8 +115,8 @@ std::vector<explained_case> const explained_cases = {
      "  team output:  1.0\n"
      "                ^~~\n"
      "  judge value 1.1000000000000001, team value 1\n"
-     "  absolute difference 0.10000000000000009 exceeds float_absolute_tolerance 0.1; no relative "
-     "tolerance set\n"
+     "  absolute difference 0.10000000000000009 exceeds float_absolute_tolerance 0.1; relative "
+     "difference 0.09090909090909098 (to the judge value), no relative tolerance set\n"
      "  as decimal texts the two are within float_absolute_tolerance, but they are compared as "
      "the doubles they read to, which differ by more; print more digits than the tolerance "
      "needs, or allow a little more\n"},
@@ -148,8 +148,8 @@ std::vector<explained_case> const explained_cases = {
      "  team output:  0\n"
      "                ^\n"
      "  judge value 0, team value 0\n"
-     "  no absolute tolerance set; float_relative_tolerance inf times the judge value 0 is no "
-     "number, which no difference is within\n"},
+     "  absolute difference 0, no absolute tolerance set; float_relative_tolerance inf times the "
+     "judge value 0 is no number, which no difference is within\n"},
     {"no_number_value",
      "nan\n",
      "nan\n",
