@@ -185,6 +185,18 @@ std::vector<explained_case> const explained_cases = {
      "  team output:  a\\n\n"
      "                 ^\n"
      "  expected a carriage return, found a newline\n"},
+    // A team program that writes text mode on Windows.
+    {"carriage_return_found",
+     "a\nb\n",
+     "a\r\nb\r\n",
+     {"space_change_sensitive"},
+     ": first difference: judge answer line 1, column 2, byte offset 1; team output line 1, column "
+     "2, byte offset 1\n"
+     "  judge answer: a\\n\n"
+     "                 ^\n"
+     "  team output:  a\\r\n"
+     "                 ^\n"
+     "  expected a newline, found a carriage return\n"},
     {"newline_expected_at_end_of_output",
      "1 2\n",
      "1 2",
