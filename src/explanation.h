@@ -40,27 +40,36 @@ inline difference_mark token_mark(char const *at, std::size_t lead = 0) {
 // A byte as it is shown: printable ASCII as itself, a backslash doubled, the
 // usual escapes for tab, carriage return, newline and zero, \xNN for the rest.
 // Returns the shown width, at most 4.
-inline int shown_byte(unsigned char c, char out[5]) {
-  char const *escape = c == '\t'   ? "\\t"
-                       : c == '\r' ? "\\r"
-                       : c == '\n' ? "\\n"
-                       : c == '\0' ? "\\0"
-                       : c == '\\' ? "\\\\"
-                                   : nullptr;
-  if (escape != nullptr) return std::snprintf(out, 5, "%s", escape);
-  if (c >= 0x20 && c < 0x7f) return std::snprintf(out, 5, "%c", c);
-  return std::snprintf(out, 5, "\\x%02x", c);
+inline int shown_byte(unsigned char c, char out[4]) {
+  char escape = c == '\t'   ? 't'
+                : c == '\r' ? 'r'
+                : c == '\n' ? 'n'
+                : c == '\0' ? '0'
+                : c == '\\' ? '\\'
+                            : 0;
+  out[0] = '\\';
+  if (escape != 0) {
+    out[1] = escape;
+    return 2;
+  }
+  if (c >= 0x20 && c < 0x7f) {
+    out[0] = static_cast<char>(c);
+    return 1;
+  }
+  char const *hex = "0123456789abcdef";
+  out[1] = 'x';
+  out[2] = hex[c >> 4];
+  out[3] = hex[c & 15];
+  return 4;
 }
 
 // Adds the bytes p[0, n) to the explanation as shown, with "..." after them
 // when `cut`.
 inline void add_shown_bytes(char const *p, std::size_t n, bool cut) {
-  char shown[5];
-  for (std::size_t i = 0; i < n; ++i) {
-    shown_byte(static_cast<unsigned char>(p[i]), shown);
-    add_to_explanation("%s", shown);
-  }
-  if (cut) add_to_explanation("...");
+  char shown[4];
+  for (std::size_t i = 0; i < n; ++i)
+    add_bytes_to_explanation(shown, shown_byte(static_cast<unsigned char>(p[i]), shown));
+  if (cut) add_bytes_to_explanation("...", 3);
 }
 
 // A token quoted in an explanation: its first bytes, up to context_after.
@@ -153,12 +162,12 @@ inline void add_window(char const *label, line_window const &w, difference_mark 
   };
   if (m.in_token && in_token(w.at))
     while (in_token(last + 1)) ++last;
-  char shown[5];
+  char shown[4];
   for (std::size_t i = 0; i <= last; ++i) {
     int width = i < w.size ? shown_byte(static_cast<unsigned char>(w.bytes[i]), shown) : 1;
     for (int k = 0; k < width; ++k) {
       char mark = i < first ? ' ' : i != w.at ? '~' : k == 0 ? '^' : last > w.at ? '~' : ' ';
-      if (mark != ' ' || i < w.at) add_to_explanation("%c", mark);
+      if (mark != ' ' || i < w.at) add_bytes_to_explanation(&mark, 1);
     }
   }
 }

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 
 #include "feedback.h"
@@ -89,6 +90,15 @@ PRINTF_STYLE(1, 2) inline void add_to_explanation(char const *format, ...) {
   int n = std::vsnprintf(e.text + e.size, sizeof e.text - e.size, format, args);
   va_end(args);
   if (n > 0) e.size = std::min(e.size + static_cast<std::size_t>(n), sizeof e.text - 1);
+}
+
+// Adds p[0, n) as it is, without formatting.
+inline void add_bytes_to_explanation(char const *p, std::size_t n) {
+  later_explanation &e = explanation_after_message;
+  n = std::min(n, sizeof e.text - 1 - e.size);
+  std::memcpy(e.text + e.size, p, n);
+  e.size += n;
+  e.text[e.size] = '\0';
 }
 
 // Notes on how the run was set up (where the message went, a tolerance that
