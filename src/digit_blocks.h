@@ -1,7 +1,8 @@
-// Digits sixteen bytes at a time: which bytes are digits, whitespace or the
-// letters that make a number infinite, the value of sixteen digits, and
-// which bytes two texts share. The number reader and the number pairs spend
-// most of their time here.
+// Digits sixteen bytes at a time: which bytes are digits (decimal or
+// hexadecimal), whitespace or the letters that make a number infinite, the
+// value of sixteen digits (or eight hexadecimal ones), and which bytes two
+// texts share. The number reader and the number pairs spend most of their
+// time here.
 //
 // Each operation has a portable form, on words of eight bytes, and on x86-64
 // one in SSE2 (which every x86-64 processor has), some three times faster.
@@ -39,6 +40,24 @@ inline std::uint64_t eight_digits_value(std::uint64_t word) {
   return fast_float::parse_eight_digits_unrolled(word);
 }
 
+// The value of eight hexadecimal digits, the first in the lowest byte. Each
+// byte's low four bits are a digit's value, or for a letter (bit 6 set) its
+// value less 9; then the nibbles are packed, the first byte's on top, by
+// halving the number of lanes three times.
+inline std::uint32_t eight_hex_digits_value(std::uint64_t word) {
+  std::uint64_t nibbles = (word & 0x0F0F0F0F0F0F0F0F) + 9 * (word >> 6 & byte_ones);
+#if defined(__GNUC__)
+  nibbles = __builtin_bswap64(nibbles);
+#else
+  nibbles = (nibbles & 0x00FF00FF00FF00FF) << 8 | (nibbles >> 8 & 0x00FF00FF00FF00FF);
+  nibbles = (nibbles & 0x0000FFFF0000FFFF) << 16 | (nibbles >> 16 & 0x0000FFFF0000FFFF);
+  nibbles = nibbles << 32 | nibbles >> 32;
+#endif
+  nibbles = (nibbles | nibbles >> 4) & 0x00FF00FF00FF00FF;
+  nibbles = (nibbles | nibbles >> 8) & 0x0000FFFF0000FFFF;
+  return static_cast<std::uint32_t>(nibbles | nibbles >> 16);
+}
+
 // Bit i is set when the high bit of byte i of `flags` is, for i from 0 to 7:
 // the eight flags gathered into the top byte, byte i to bit 56 + i.
 inline unsigned gather_high_bits(std::uint64_t flags) {
@@ -51,6 +70,20 @@ inline unsigned digit_bits_portable(char const *p) {
   for (int half = 0; half < 2; ++half)
     bits |= gather_high_bits(bytes_in_range(load_little_endian(p + 8 * half), '0', '9'))
             << (8 * half);
+  return bits;
+}
+
+// Bit i is set when p[i] is a hexadecimal digit, for i from 0 to 15: a
+// decimal digit, or a to f in either case. Setting bit 5 takes A to F to a to
+// f and no other byte there; the decimal digits are tested as they are.
+inline unsigned hex_digit_bits_portable(char const *p) {
+  unsigned bits = 0;
+  for (int half = 0; half < 2; ++half) {
+    std::uint64_t word = load_little_endian(p + 8 * half);
+    bits |= gather_high_bits(bytes_in_range(word, '0', '9') |
+                             bytes_in_range(word | 0x2020202020202020, 'a', 'f'))
+            << (8 * half);
+  }
   return bits;
 }
 
@@ -150,6 +183,16 @@ inline unsigned digit_bits_sse2(char const *p) {
   return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(moved, _mm_set1_epi8(-118))));
 }
 
+inline unsigned hex_digit_bits_sse2(char const *p) {
+  __m128i bytes = _mm_loadu_si128(reinterpret_cast<__m128i const *>(p));
+  __m128i digits = _mm_add_epi8(bytes, _mm_set1_epi8(static_cast<char>(0x80 - '0')));
+  __m128i letters = _mm_add_epi8(_mm_or_si128(bytes, _mm_set1_epi8(0x20)),
+                                 _mm_set1_epi8(static_cast<char>(0x80 - 'a')));
+  __m128i found = _mm_or_si128(_mm_cmplt_epi8(digits, _mm_set1_epi8(-128 + 10)),
+                               _mm_cmplt_epi8(letters, _mm_set1_epi8(-128 + 6)));
+  return static_cast<unsigned>(_mm_movemask_epi8(found));
+}
+
 inline sixteen_digits read_sixteen_digits_sse2(char const *p, int point, int count) {
   // Sixteen bytes of all ones and then sixteen zeros: read from 16 - k on,
   // a mask of the first k bytes.
@@ -187,6 +230,9 @@ inline sixteen_digits read_sixteen_digits_sse2(char const *p, int point, int cou
 inline unsigned digit_bits(char const *p) {
   return DIGIT_BLOCKS_FORM(digit_bits)(p);
 }
+inline unsigned hex_digit_bits(char const *p) {
+  return DIGIT_BLOCKS_FORM(hex_digit_bits)(p);
+}
 inline unsigned equal_bits(char const *a, char const *b) {
   return DIGIT_BLOCKS_FORM(equal_bits)(a, b);
 }
@@ -206,6 +252,16 @@ inline int count_trailing_zeros(std::uint64_t word) { // word != 0
 #else
   int n = 0;
   for (; (word & 1) == 0; word >>= 1) ++n;
+  return n;
+#endif
+}
+
+inline int count_leading_zeros(std::uint64_t word) { // word != 0
+#if defined(__GNUC__)
+  return __builtin_clzll(word);
+#else
+  int n = 0;
+  for (; (word >> 63) == 0; word <<= 1) ++n;
   return n;
 #endif
 }

@@ -260,7 +260,8 @@ inline void count_try(occasional_shortcut &c, bool taken) {
 // decide.
 //
 // Most number pairs are plain decimals, settled by the digits they share or
-// else accepted from their approximate values.
+// else accepted from their approximate values; a team number in hexadecimal
+// is read exactly, at speed, against the judge's approximate value.
 inline void accept_number_pairs(comparison_settings const &s, shared_digit_rule const &rule,
                                 byte_reader &judge, byte_reader &team) {
   char const *const j_end = judge.buf + judge.end;
@@ -299,12 +300,19 @@ inline void accept_number_pairs(comparison_settings const &s, shared_digit_rule 
       }
     }
     if (t_stop == nullptr) {
-      plain_decimal team_digits;
-      t_stop = parse_plain_decimal(t, t_end, team_digits);
       double judge_value, team_value;
-      bool approximated = judge_ends_inside && t_stop != nullptr && t_stop != t_end &&
-                          approximate_value(judge_digits, j_end, judge_value) &&
-                          approximate_value(team_digits, t_end, team_value);
+      bool approximated = judge_ends_inside && approximate_value(judge_digits, j_end, judge_value);
+      if (approximated) {
+        // A team that prints its doubles in hexadecimal: its value, exact,
+        // stands for an approximate one (see surely_within_tolerance).
+        t_stop = read_hex_number(t, t_end, team_value);
+        if (t_stop == nullptr) {
+          plain_decimal team_digits;
+          t_stop = parse_plain_decimal(t, t_end, team_digits);
+          approximated = t_stop != nullptr && approximate_value(team_digits, t_end, team_value);
+        }
+        approximated = approximated && t_stop != nullptr && t_stop != t_end;
+      }
       if (!approximated || !surely_within_tolerance(s, judge_value, team_value)) {
         // Not two plain decimals, or rounding may matter: the exact values
         // decide.

@@ -335,6 +335,98 @@ TEST(FastEngine, SharedDigitPairsAgreeWithThePlainPath) {
   EXPECT_GT(verdicts[1], rounds(3000) / 10);
 }
 
+// A team that prints its doubles in hexadecimal (%a) against a judge that
+// prints decimals: values of every size, subnormals and the largest doubles
+// among them, the team's on the tolerance's edge (the double there and its
+// neighbours), equal, or far; the hexadecimal text in either case, with a
+// sign, leading zeros, a long mantissa, or spoilt.
+generated_pair hex_team_pair(random_engine &r, comparison_settings const &s) {
+  static int const scales[] = {-1074, -1060, -1022, -300, -40, -20, -3, 0, 10, 40, 300, 1000, 1023};
+  double value = std::ldexp(static_cast<double>(r() >> 11) / 9007199254740992.0 + 0.5,
+                            scales[pick(r, std::size(scales))] + static_cast<int>(pick(r, 5)) - 2);
+  if (pick(r, 4) == 0) value = std::round(value * 1e6) / 1e6;
+  if (pick(r, 3) == 0) value = -value;
+  static char const *const judge_formats[] = {"%.9f", "%.17g", "%.6e", "%.3f", "%.20e"};
+  char judge[2000];
+  std::snprintf(judge, sizeof judge, judge_formats[pick(r, std::size(judge_formats))], value);
+  double exact_judge = 0;
+  scanned_isfloat(judge, exact_judge);
+  double team_value = exact_judge;
+  double bound =
+      std::max(s.float_absolute_tolerance, std::fabs(exact_judge) * s.float_relative_tolerance);
+  switch (pick(r, 4)) {
+  case 0: // on the edge, or a double or two either side
+    if (std::isfinite(bound)) {
+      team_value = exact_judge + (pick(r, 2) == 0 ? bound : -bound);
+      for (std::size_t steps = pick(r, 5); steps > 0; --steps)
+        team_value = std::nextafter(team_value, pick(r, 2) == 0 ? HUGE_VAL : -HUGE_VAL);
+    }
+    break;
+  case 1: // far
+    team_value = exact_judge * 1.5 + 1;
+    break;
+  default: // a hair off
+    team_value = exact_judge * (1 + (static_cast<double>(pick(r, 2001)) - 1000) * 1e-15);
+  }
+  char team[64];
+  std::snprintf(team, sizeof team, pick(r, 4) == 0 ? "%A" : "%a", team_value);
+  std::string t = team;
+  std::size_t x = t.find_first_of("xX");
+  switch (pick(r, 10)) {
+  case 0:
+    if (t[0] != '-') t = "+" + t;
+    break;
+  case 1:
+    if (x != std::string::npos) t.insert(x + 1, std::string(pick(r, 4), '0'));
+    break;
+  case 2: // past the 16 digits the fast reader takes
+    if (t.find('p') != std::string::npos && t.find('.') != std::string::npos)
+      t.insert(t.find('p'), std::string(pick(r, 6), '0') + (pick(r, 2) == 0 ? "1" : ""));
+    break;
+  case 3:
+    t += pick(r, 2) == 0 ? "x" : "p";
+    break;
+  case 4:
+    t = t.substr(0, pick(r, t.size() + 1));
+    break;
+  default:
+    break;
+  }
+  return {judge, t};
+}
+
+TEST(FastEngine, HexadecimalTeamNumbersAgreeWithThePlainPath) {
+  random_engine r(32);
+  int verdicts[2] = {0, 0};
+  for (int round = 0, n = rounds(1000); round < n; ++round) {
+    comparison_settings s;
+    s.use_floats = true;
+    s.space_change_sensitive = pick(r, 4) == 0;
+    double const tolerances[] = {-1, 1e-6, 1e-9, 0.5, 1e-300};
+    s.float_absolute_tolerance = tolerances[pick(r, std::size(tolerances))];
+    s.float_relative_tolerance = tolerances[pick(r, std::size(tolerances))];
+    if (s.float_absolute_tolerance < 0 && s.float_relative_tolerance < 0)
+      s.float_relative_tolerance = 1e-6;
+    generated_pair p;
+    for (std::size_t k = 1 + pick(r, 6); k > 0; --k) {
+      generated_pair pair = hex_team_pair(r, s);
+      p.judge += pair.judge + "\n";
+      p.team += pair.team + "\n";
+    }
+    // A pair at the end of the team output, where the fast reader reads from
+    // a copy, or bytes after it all.
+    if (pick(r, 2) == 0) {
+      p.judge += std::string(80, '7') + "\n";
+      p.team += std::string(80, '7') + "\n";
+    }
+    run_outcome expected;
+    ASSERT_TRUE(paths_agree(s, p.judge, p.team, expected));
+    ++verdicts[expected.status - 42];
+  }
+  EXPECT_GT(verdicts[0], rounds(1000) / 10);
+  EXPECT_GT(verdicts[1], rounds(1000) / 10);
+}
+
 // The number classes of number_classes.h as outputs, one for each binary
 // exponent: the judge writes each number one way and the team another way or
 // alike, so that the pair loop's shortcuts and approximate stage meet every

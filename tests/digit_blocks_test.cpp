@@ -14,7 +14,8 @@ namespace {
 std::string random_bytes(std::mt19937_64 &r, std::size_t n) {
   // Mostly the bytes around the digits, where a range test goes wrong.
   static char const near_digits[] = "0123456789/:.eE-+ \t\x80\xb0\xb9\xff"
-                                    "\n\r\x08\x0e\x0b\x0c\x1f!nNpPdDoOqQ\x89\x8d\xa0";
+                                    "\n\r\x08\x0e\x0b\x0c\x1f!nNpPdDoOqQ\x89\x8d\xa0"
+                                    "aAfFgG`@\x10\x19\xc1\xe6";
   std::string bytes(n, '\0');
   for (char &c : bytes)
     c = r() % 4 == 0 ? static_cast<char>(r()) : near_digits[r() % (sizeof near_digits - 1)];
@@ -38,6 +39,30 @@ void expect_bits(int seed, Portable portable, Chosen chosen, Test test) {
 TEST(DigitBlocks, DigitBits) {
   expect_bits(21, digit_bits_portable, digit_bits,
               [](unsigned char c) { return c >= '0' && c <= '9'; });
+}
+
+TEST(DigitBlocks, HexDigitBits) {
+  expect_bits(27, hex_digit_bits_portable, hex_digit_bits, [](unsigned char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+  });
+}
+
+// Eight hexadecimal digits of either case: every digit value at every
+// position, among random neighbours.
+TEST(DigitBlocks, EightHexDigits) {
+  static char const hex[] = "0123456789abcdefABCDEF";
+  std::mt19937_64 r(28);
+  for (int round = 0; round < 20000; ++round) {
+    char digits[8];
+    for (char &d : digits) d = hex[r() % 22];
+    digits[round % 8] = hex[round / 8 % 22];
+    std::uint32_t expected = 0;
+    for (char d : digits)
+      expected =
+          expected * 16 + static_cast<std::uint32_t>(d <= '9' ? d - '0' : (d | 0x20) - 'a' + 10);
+    ASSERT_EQ(eight_hex_digits_value(load_little_endian(digits)), expected)
+        << std::string(digits, 8);
+  }
 }
 
 TEST(DigitBlocks, SpaceBits) {
