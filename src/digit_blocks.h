@@ -58,6 +58,22 @@ inline std::uint32_t eight_hex_digits_value(std::uint64_t word) {
   return static_cast<std::uint32_t>(nibbles | nibbles >> 16);
 }
 
+// The value of the decimal digits p[0, length), for length from 1 to 8; 8
+// bytes at p are read. The digits move to the top of a word, behind '0's; up
+// to four of them (an exponent, mostly) are valued in two steps on the low
+// half alone: pairs in 16-bit lanes, then the two pairs.
+inline std::uint32_t short_digits_value(char const *p, int length) {
+  std::uint64_t word = load_little_endian(p);
+  if (length > 4)
+    return static_cast<std::uint32_t>(eight_digits_value(
+        word << (8 * (8 - length)) | (0x3030303030303030 & first_bytes_of_word(8 - length))));
+  // The digits' bytes are '0' or more: no byte borrows.
+  auto digits = static_cast<std::uint32_t>(word << (8 * (4 - length))) -
+                static_cast<std::uint32_t>(0x30303030 & ~first_bytes_of_word(4 - length));
+  digits = (digits * 10 + (digits >> 8)) & 0x00FF00FF;
+  return (digits * 100 + (digits >> 16)) & 0xFFFF;
+}
+
 // Bit i is set when the high bit of byte i of `flags` is, for i from 0 to 7:
 // the eight flags gathered into the top byte, byte i to bit 56 + i.
 inline unsigned gather_high_bits(std::uint64_t flags) {
@@ -84,6 +100,15 @@ inline unsigned hex_digit_bits_portable(char const *p) {
                              bytes_in_range(word | 0x2020202020202020, 'a', 'f'))
             << (8 * half);
   }
+  return bits;
+}
+
+// Bit i is set when p[i] is a decimal digit other than 0, for i from 0 to 15.
+inline unsigned non_zero_digit_bits_portable(char const *p) {
+  unsigned bits = 0;
+  for (int half = 0; half < 2; ++half)
+    bits |= gather_high_bits(bytes_in_range(load_little_endian(p + 8 * half), '1', '9'))
+            << (8 * half);
   return bits;
 }
 
@@ -183,6 +208,13 @@ inline unsigned digit_bits_sse2(char const *p) {
   return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(moved, _mm_set1_epi8(-118))));
 }
 
+inline unsigned non_zero_digit_bits_sse2(char const *p) {
+  __m128i bytes = _mm_loadu_si128(reinterpret_cast<__m128i const *>(p));
+  // '1' to '9' move to the nine lowest signed bytes.
+  __m128i moved = _mm_add_epi8(bytes, _mm_set1_epi8(static_cast<char>(0x80 - '1')));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(moved, _mm_set1_epi8(-128 + 9))));
+}
+
 inline unsigned hex_digit_bits_sse2(char const *p) {
   __m128i bytes = _mm_loadu_si128(reinterpret_cast<__m128i const *>(p));
   __m128i digits = _mm_add_epi8(bytes, _mm_set1_epi8(static_cast<char>(0x80 - '0')));
@@ -229,6 +261,9 @@ inline sixteen_digits read_sixteen_digits_sse2(char const *p, int point, int cou
 
 inline unsigned digit_bits(char const *p) {
   return DIGIT_BLOCKS_FORM(digit_bits)(p);
+}
+inline unsigned non_zero_digit_bits(char const *p) {
+  return DIGIT_BLOCKS_FORM(non_zero_digit_bits)(p);
 }
 inline unsigned hex_digit_bits(char const *p) {
   return DIGIT_BLOCKS_FORM(hex_digit_bits)(p);

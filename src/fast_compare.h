@@ -73,13 +73,6 @@ inline std::size_t after_last_space(unsigned char const *p, std::size_t from, st
   return 0;
 }
 
-// Keeps a function out of the loop that calls it, where the compiler allows.
-#if defined(__GNUC__)
-#define OUT_OF_LINE __attribute__((noinline))
-#else
-#define OUT_OF_LINE
-#endif
-
 // Consumes from both inputs the longest stretch equal under `fold` that ends
 // at a token boundary, just after a whitespace byte. It stops at a difference
 // or at the end of either input, where the turn takes over from the last
@@ -253,6 +246,17 @@ inline void count_try(occasional_shortcut &c, bool taken) {
   if (c.misses_in_a_row >= 4) c.pause = 64;
 }
 
+// Whether two plain decimals' leading digits (read_leading_digits) say that
+// they have one value, written alike or not ("0.00002084" and "2.084e-05").
+// With no more than 16 significant digits each, the leading digits are the
+// whole mantissa, normalised to 16 digits with the first other than 0 (or all
+// 0): equal digits, signs included, and powers mean equal values, which read
+// to one double, finite (below 10^296). Such a pair is within tolerance where
+// the rule accepts one value (see same_short_token).
+inline bool same_value(leading_digits const &a, leading_digits const &b) {
+  return a.w == b.w && a.q == b.q && a.significant <= 16 && b.significant <= 16;
+}
+
 // Under a tolerance, the common pairs: two tokens written alike, or two
 // number tokens within tolerance, all ending inside the buffered bytes. The
 // plain turn accepts such a pair, so pairs are consumed here while they are
@@ -301,19 +305,28 @@ inline void accept_number_pairs(comparison_settings const &s, shared_digit_rule 
     }
     if (t_stop == nullptr) {
       double judge_value, team_value;
-      bool approximated = judge_ends_inside && approximate_value(judge_digits, j_end, judge_value);
-      if (approximated) {
-        // A team that prints its doubles in hexadecimal: its value, exact,
-        // stands for an approximate one (see surely_within_tolerance).
-        t_stop = read_hex_number(t, t_end, team_value);
-        if (t_stop == nullptr) {
+      leading_digits judge_lead;
+      bool settled = false;
+      if (judge_ends_inside && read_leading_digits(judge_digits, j_end, judge_lead)) {
+        if (room && starts_hexadecimal(t)) {
+          // A team that prints its doubles in hexadecimal: its value, exact,
+          // stands for an approximate one (see surely_within_tolerance).
+          judge_value = leading_digits_value(judge_lead);
+          t_stop = read_hex_number(t, t_end, team_value);
+          settled = t_stop != nullptr && t_stop != t_end &&
+                    surely_within_tolerance(s, judge_value, team_value);
+        } else {
           plain_decimal team_digits;
+          leading_digits team_lead;
           t_stop = parse_plain_decimal(t, t_end, team_digits);
-          approximated = t_stop != nullptr && approximate_value(team_digits, t_end, team_value);
+          settled = t_stop != nullptr && t_stop != t_end &&
+                    read_leading_digits(team_digits, t_end, team_lead) &&
+                    ((rule.same_text_accepted && same_value(judge_lead, team_lead)) ||
+                     surely_within_tolerance(s, leading_digits_value(judge_lead),
+                                             leading_digits_value(team_lead)));
         }
-        approximated = approximated && t_stop != nullptr && t_stop != t_end;
       }
-      if (!approximated || !surely_within_tolerance(s, judge_value, team_value)) {
+      if (!settled) {
         // Not two plain decimals, or rounding may matter: the exact values
         // decide.
         if ((j_stop = read_pair_number(j, j_end, judge_value)) == nullptr ||

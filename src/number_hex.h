@@ -29,6 +29,13 @@ inline std::uint64_t hex_mantissa_value(char const *p, int point, int count) {
   return (halves[0] << 32 | halves[1]) >> (4 * (16 - count));
 }
 
+// Whether the text at p starts as a hexadecimal number does, with "0x" after
+// a sign if any. 3 bytes at p are read.
+inline bool starts_hexadecimal(char const *p) {
+  int sign = p[0] == '-' || p[0] == '+';
+  return p[sign] == '0' && (p[sign + 1] | 0x20) == 'x';
+}
+
 // Bytes of a text that read_hex_number looks at: the number must end within
 // its first 32, and 16 more are read.
 constexpr int hex_number_window = 48;
@@ -47,8 +54,8 @@ constexpr int hex_number_window = 48;
 // no sticky digit and sign here, so the value is the scanner's.
 inline char const *read_hex_number(char const *p, char const *end, double &value) {
   std::ptrdiff_t size = end - p;
-  int sign = size > 0 && (p[0] == '-' || p[0] == '+');
-  if (size < sign + 3 || p[sign] != '0' || (p[sign + 1] | 0x20) != 'x') return nullptr;
+  if (size < 3 || !starts_hexadecimal(p)) return nullptr;
+  int sign = p[0] == '-' || p[0] == '+';
   // Near `end`, the bytes are read from a copy that goes on with spaces: a
   // number that reaches `end` ends there.
   char copy[hex_number_window];
@@ -82,10 +89,7 @@ inline char const *read_hex_number(char const *p, char const *end, double &value
     // Bytes up to 38 read; at most 8 digits, ending by byte 30.
     int length = count_trailing_zeros(~std::uint64_t{digit_bits(text + exponent_first)});
     if (length == 0 || length > 8) return nullptr;
-    // The digits moved to the top of a word, behind '0's.
-    exponent = static_cast<std::int64_t>(
-        eight_digits_value(load_little_endian(text + exponent_first) << (8 * (8 - length)) |
-                           (0x3030303030303030 & first_bytes_of_word(8 - length))));
+    exponent = short_digits_value(text + exponent_first, length);
     if (negative_exponent) exponent = -exponent;
     i = exponent_first + length;
   }

@@ -427,6 +427,136 @@ TEST(FastEngine, HexadecimalTeamNumbersAgreeWithThePlainPath) {
   EXPECT_GT(verdicts[1], rounds(1000) / 10);
 }
 
+// One decimal value written two ways: plainly, with leading and trailing
+// zeros or not, or in scientific notation with the point anywhere, any
+// exponent padding and letter case; 1 to 19 significant digits, so that some
+// have more than the 16 that the leading digits hold. Then, often, the team's
+// is moved a little: its last digit, a 17th digit, its sign, its exponent.
+std::string written_value(random_engine &r, std::string const &digits, long exponent,
+                          bool negative) {
+  // The value is 0.d1d2... * 10^exponent.
+  std::string sign = negative ? "-" : pick(r, 6) == 0 ? "+" : "";
+  if (pick(r, 2) == 0 && exponent >= -25 && exponent <= 25) {
+    std::string integer, fraction;
+    if (exponent <= 0) {
+      integer = "0";
+      fraction = std::string(static_cast<std::size_t>(-exponent), '0') + digits;
+    } else if (static_cast<std::size_t>(exponent) >= digits.size()) {
+      integer = digits + std::string(static_cast<std::size_t>(exponent) - digits.size(), '0');
+    } else {
+      integer = digits.substr(0, static_cast<std::size_t>(exponent));
+      fraction = digits.substr(static_cast<std::size_t>(exponent));
+    }
+    if (pick(r, 4) == 0) integer = std::string(pick(r, 12), '0') + integer;
+    if (pick(r, 3) == 0) fraction += std::string(pick(r, 6), '0');
+    if (integer == "0" && !fraction.empty() && pick(r, 4) == 0) integer.clear();
+    return sign + integer + (fraction.empty() && pick(r, 2) == 0 ? "" : "." + fraction);
+  }
+  // d1...dk . d(k+1)... e(exponent - k)
+  std::size_t point = pick(r, digits.size() + 1);
+  std::string mantissa = digits;
+  mantissa.insert(point, ".");
+  if (point == 0 && pick(r, 2) == 0) mantissa = "0" + mantissa;
+  if (pick(r, 3) == 0) mantissa += std::string(pick(r, 5), '0');
+  long written = exponent - static_cast<long>(point);
+  std::string exponent_text = std::to_string(written < 0 ? -written : written);
+  if (pick(r, 3) == 0) exponent_text = std::string(pick(r, 3), '0') + exponent_text;
+  std::string exponent_sign = written < 0 ? "-" : pick(r, 2) == 0 ? "+" : "";
+  return sign + mantissa + "eE"[pick(r, 2)] + exponent_sign + exponent_text;
+}
+
+generated_pair same_value_pair(random_engine &r) {
+  std::size_t length = 1 + pick(r, 19);
+  std::string digits(1, static_cast<char>('1' + pick(r, 9)));
+  for (std::size_t i = 1; i < length; ++i) digits += static_cast<char>('0' + pick(r, 10));
+  if (pick(r, 8) == 0) digits = "0"; // zero, of either sign
+  static long const exponents[] = {-300, -290, -40, -20, -8, -3, -1, 0, 1, 2, 5, 17, 25, 280, 296};
+  long exponent = exponents[pick(r, std::size(exponents))] + static_cast<long>(pick(r, 5)) - 2;
+  bool negative = pick(r, 3) == 0;
+  std::string judge = written_value(r, digits, exponent, negative);
+  std::string team_digits = digits;
+  long team_exponent = exponent;
+  bool team_negative = negative;
+  switch (pick(r, 8)) {
+  case 0: // the last digit one up or down
+    if (team_digits.back() < '9')
+      ++team_digits.back();
+    else if (team_digits.back() > '0')
+      --team_digits.back();
+    break;
+  case 1: // a digit past the 16th
+    team_digits += std::string(16 - std::min<std::size_t>(16, team_digits.size()), '0') +
+                   static_cast<char>('1' + pick(r, 9));
+    break;
+  case 2:
+    team_negative = !team_negative;
+    break;
+  case 3:
+    team_exponent += pick(r, 2) == 0 ? 1 : -1;
+    break;
+  default:
+    break;
+  }
+  return {judge, written_value(r, team_digits, team_exponent, team_negative)};
+}
+
+// The leading digits take a pair for one value only when the scan reads the
+// two texts to one double; and through the engine, such pairs and their near
+// misses get the plain walk's verdicts under tolerances that accept one value
+// and under those that do not (an infinite relative one, NaN).
+TEST(FastEngine, TextsOfOneValue) {
+  random_engine r(33);
+  int same = 0;
+  for (int round = 0; round < 200000; ++round) {
+    generated_pair p = same_value_pair(r);
+    std::string judge = p.judge + "\n" + std::string(64, '5');
+    std::string team = p.team + "\n" + std::string(64, '5');
+    plain_decimal judge_digits, team_digits;
+    leading_digits judge_lead, team_lead;
+    char const *judge_end = judge.data() + judge.size(), *team_end = team.data() + team.size();
+    if (parse_plain_decimal(judge.data(), judge_end, judge_digits) == nullptr ||
+        parse_plain_decimal(team.data(), team_end, team_digits) == nullptr ||
+        !read_leading_digits(judge_digits, judge_end, judge_lead) ||
+        !read_leading_digits(team_digits, team_end, team_lead) ||
+        !same_value(judge_lead, team_lead))
+      continue;
+    ++same;
+    double judge_value = 0, team_value = 1;
+    ASSERT_TRUE(scanned_isfloat(p.judge.c_str(), judge_value)) << p.judge;
+    ASSERT_TRUE(scanned_isfloat(p.team.c_str(), team_value)) << p.team;
+    ASSERT_TRUE(judge_value == team_value && std::isfinite(judge_value))
+        << p.judge << " " << p.team;
+  }
+  EXPECT_GT(same, 200000 / 4);
+
+  int verdicts[2] = {0, 0};
+  for (int round = 0, n = rounds(1000); round < n; ++round) {
+    comparison_settings s;
+    s.use_floats = true;
+    s.space_change_sensitive = pick(r, 4) == 0;
+    double const tolerances[] = {-1, 0, 1e-15, 1e-6, HUGE_VAL, NAN};
+    s.float_absolute_tolerance = tolerances[pick(r, std::size(tolerances))];
+    s.float_relative_tolerance = tolerances[pick(r, std::size(tolerances))];
+    if (s.float_absolute_tolerance < 0 && s.float_relative_tolerance < 0)
+      s.float_absolute_tolerance = 0;
+    generated_pair p;
+    for (std::size_t k = 1 + pick(r, 6); k > 0; --k) {
+      generated_pair pair = same_value_pair(r);
+      p.judge += pair.judge + "\n";
+      p.team += pair.team + "\n";
+    }
+    if (pick(r, 2) == 0) {
+      p.judge += std::string(80, '7') + "\n";
+      p.team += std::string(80, '7') + "\n";
+    }
+    run_outcome expected;
+    ASSERT_TRUE(paths_agree(s, p.judge, p.team, expected));
+    ++verdicts[expected.status - 42];
+  }
+  EXPECT_GT(verdicts[0], rounds(1000) / 10);
+  EXPECT_GT(verdicts[1], rounds(1000) / 10);
+}
+
 // The number classes of number_classes.h as outputs, one for each binary
 // exponent: the judge writes each number one way and the team another way or
 // alike, so that the pair loop's shortcuts and approximate stage meet every

@@ -41,6 +41,11 @@ TEST(DigitBlocks, DigitBits) {
               [](unsigned char c) { return c >= '0' && c <= '9'; });
 }
 
+TEST(DigitBlocks, NonZeroDigitBits) {
+  expect_bits(29, non_zero_digit_bits_portable, non_zero_digit_bits,
+              [](unsigned char c) { return c >= '1' && c <= '9'; });
+}
+
 TEST(DigitBlocks, HexDigitBits) {
   expect_bits(27, hex_digit_bits_portable, hex_digit_bits, [](unsigned char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
@@ -73,6 +78,22 @@ TEST(DigitBlocks, ExponentOrNBits) {
   expect_bits(26, exponent_or_n_bits_portable, exponent_or_n_bits, [](unsigned char c) {
     return c == 'n' || c == 'N' || c == 'e' || c == 'E' || c == 'p' || c == 'P';
   });
+}
+
+// Every length from 1 to 8, with digits of every value at every place, and
+// bytes after them that are not to count.
+TEST(DigitBlocks, ShortDigits) {
+  std::mt19937_64 r(30);
+  for (int round = 0; round < 100000; ++round) {
+    int length = 1 + round % 8;
+    std::string text = random_bytes(r, 8);
+    std::uint32_t expected = 0;
+    for (int i = 0; i < length; ++i) {
+      text[i] = static_cast<char>('0' + (i == round / 8 % 8 ? round / 64 % 10 : r() % 10));
+      expected = expected * 10 + static_cast<std::uint32_t>(text[i] - '0');
+    }
+    ASSERT_EQ(short_digits_value(text.data(), length), expected) << text << " " << length;
+  }
 }
 
 TEST(DigitBlocks, EqualBits) {
