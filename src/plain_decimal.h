@@ -58,11 +58,12 @@ inline int lay_out_plain_decimal(char const *text, std::uint64_t digits, int wid
   int i = run_end(sign);
   d.integer_digits = i - sign;
   d.fraction_digits = 0;
-  if (i < width && text[i] == '.') {
-    int fraction_end = run_end(i + 1);
-    d.fraction_digits = fraction_end - i - 1;
-    i = fraction_end;
-  }
+  // A point or none, with no branch: numbers with and without one alternate
+  // in many outputs. text[i] is readable, as i <= width.
+  bool point = (i < width) & (text[i] == '.');
+  int fraction_end = run_end(std::min(i + 1, width));
+  d.fraction_digits = point ? fraction_end - i - 1 : 0;
+  i = point ? fraction_end : i;
   if (i >= width) return past_the_width;
   if (d.integer_digits + d.fraction_digits == 0) return no_plain_decimal;
   if ((text[i] | 0x20) == 'e') {
@@ -268,31 +269,26 @@ IN_LINE inline bool read_leading_digits(plain_decimal const &d, char const *end,
   char const *first = d.digits;
   int integer_digits = d.integer_digits, n = d.integer_digits + d.fraction_digits;
   bool past_point = false;
-  if ((integer_digits == 0) | (*first == '0')) {
-    // The mantissa's bytes, the point's place included (a byte that is no
-    // digit when there is no point).
-    int mantissa_bytes = d.integer_digits + 1 + d.fraction_digits;
-    if (end - first >= 48 && mantissa_bytes <= 32) {
-      // The first digit other than 0 found from a mask, with no loop whose
-      // length varies from number to number.
-      std::uint32_t non_zero =
-          (non_zero_digit_bits(first) | non_zero_digit_bits(first + 16) << 16) &
-          static_cast<std::uint32_t>((std::uint64_t{1} << mantissa_bytes) - 1);
-      if (non_zero == 0) {
-        n = 0;
-      } else {
-        int f = count_trailing_zeros(non_zero);
-        past_point = f > integer_digits;
-        n -= past_point ? f - 1 : f;
-        integer_digits = past_point ? 0 : integer_digits - f;
-        first += f;
-      }
-    } else {
-      for (; integer_digits > 0 && *first == '0'; --integer_digits, --n) ++first;
-      if (integer_digits == 0 && n > 0) {
-        past_point = true;
-        for (++first; n > 0 && *first == '0'; --n) ++first;
-      }
+  // The mantissa's bytes, the point's place included (a byte that is no
+  // digit when there is no point).
+  int mantissa_bytes = d.integer_digits + 1 + d.fraction_digits;
+  if (end - first >= 49 && mantissa_bytes <= 32) {
+    // The first digit other than 0 found from a mask, for every number alike:
+    // no branch on whether there are leading zeros, nor a loop whose length
+    // varies from number to number. When all the digits are 0, f is
+    // mantissa_bytes, which leaves n at 0.
+    std::uint64_t non_zero = (non_zero_digit_bits(first) | non_zero_digit_bits(first + 16) << 16) &
+                             ((std::uint64_t{1} << mantissa_bytes) - 1);
+    int f = count_trailing_zeros(non_zero | std::uint64_t{1} << mantissa_bytes);
+    past_point = f > integer_digits;
+    n -= past_point ? f - 1 : f;
+    integer_digits = past_point ? 0 : integer_digits - f;
+    first += f;
+  } else if ((integer_digits == 0) | (*first == '0')) {
+    for (; integer_digits > 0 && *first == '0'; --integer_digits, --n) ++first;
+    if (integer_digits == 0 && n > 0) {
+      past_point = true;
+      for (++first; n > 0 && *first == '0'; --n) ++first;
     }
   }
   // Digit i is at first[i], or one byte further once past the point: 17
