@@ -112,9 +112,10 @@ inline unsigned non_zero_digit_bits_portable(char const *p) {
   return bits;
 }
 
-// The values of the first and the second eight of 16 digits.
+// The first 16 digits of a mantissa, one value (0 to 9) a byte, digit i in
+// byte i % 8 of `first` (i < 8) or of `second`.
 struct sixteen_digits {
-  std::uint32_t first, second;
+  std::uint64_t first, second;
 };
 
 inline bool operator==(sixteen_digits a, sixteen_digits b) {
@@ -126,16 +127,23 @@ inline bool operator==(sixteen_digits a, sixteen_digits b) {
 // and `count` are at most 16; 17 bytes at p are read.
 inline sixteen_digits read_sixteen_digits_portable(char const *p, int point, int count) {
   constexpr std::uint64_t zeros = 0x3030303030303030;
-  std::uint32_t eights[2];
+  std::uint64_t eights[2];
   for (int i = 0; i < 16; i += 8) {
     std::uint64_t before_point = first_bytes_of_word(point - i);
     std::uint64_t word = (load_little_endian(p + i) & before_point) |
                          (load_little_endian(p + i + 1) & ~before_point);
     std::uint64_t digits = first_bytes_of_word(count - i);
-    eights[i / 8] =
-        static_cast<std::uint32_t>(eight_digits_value((word & digits) | (zeros & ~digits)));
+    // Digits are '0' or more: no byte borrows.
+    eights[i / 8] = (word & digits) - (zeros & digits);
   }
   return {eights[0], eights[1]};
+}
+
+// The value of the 16 digits, below 10^16: each eight as fast_float values
+// eight digits.
+inline std::uint64_t sixteen_digits_value(sixteen_digits d) {
+  constexpr std::uint64_t zeros = 0x3030303030303030;
+  return eight_digits_value(d.first | zeros) * 100000000 + eight_digits_value(d.second | zeros);
 }
 
 // Bit i is set when a[i] == b[i], for i from 0 to 15.
@@ -239,15 +247,9 @@ inline sixteen_digits read_sixteen_digits_sse2(char const *p, int point, int cou
   __m128i digits = _mm_or_si128(_mm_and_si128(before_point, load(p)),
                                 _mm_andnot_si128(before_point, load(p + 1)));
   digits = _mm_and_si128(_mm_sub_epi8(digits, _mm_set1_epi8('0')), first_bytes(count));
-  // Pairs in 16-bit lanes, quadruples in 32-bit lanes, eights in 64-bit lanes.
-  __m128i pairs = _mm_add_epi16(
-      _mm_mullo_epi16(_mm_and_si128(digits, _mm_set1_epi16(0xFF)), _mm_set1_epi16(10)),
-      _mm_srli_epi16(digits, 8));
-  __m128i quadruples = _mm_madd_epi16(pairs, _mm_set1_epi32(100 | 1 << 16));
-  __m128i eights = _mm_add_epi64(_mm_mul_epu32(quadruples, _mm_set1_epi64x(10000)),
-                                 _mm_srli_epi64(quadruples, 32));
-  return {static_cast<std::uint32_t>(_mm_cvtsi128_si32(eights)),
-          static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(eights, eights)))};
+  unsigned char bytes[16];
+  _mm_storeu_si128(reinterpret_cast<__m128i *>(bytes), digits);
+  return {load_little_endian(bytes), load_little_endian(bytes + 8)};
 }
 
 #endif

@@ -250,11 +250,12 @@ inline void count_try(occasional_shortcut &c, bool taken) {
 // they have one value, written alike or not ("0.00002084" and "2.084e-05").
 // With no more than 16 significant digits each, the leading digits are the
 // whole mantissa, normalised to 16 digits with the first other than 0 (or all
-// 0): equal digits, signs included, and powers mean equal values, which read
-// to one double, finite (below 10^296). Such a pair is within tolerance where
+// 0): equal digits, signs and powers mean equal values, which read to one
+// double, finite (below 10^296). Such a pair is within tolerance where
 // the rule accepts one value (see same_short_token).
 inline bool same_value(leading_digits const &a, leading_digits const &b) {
-  return a.w == b.w && a.q == b.q && a.significant <= 16 && b.significant <= 16;
+  return a.digits == b.digits && a.negative == b.negative && a.q == b.q && a.significant <= 16 &&
+         b.significant <= 16;
 }
 
 // Under a tolerance, the common pairs: two tokens written alike, or two

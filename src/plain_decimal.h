@@ -249,17 +249,18 @@ inline double power_of_ten(int q) {
 // exact stage's value, for every text it accepts.
 constexpr double approximation_error = 0x1p-45;
 
-// The first 16 significant digits of a plain decimal's mantissa as an
-// integer w, signed as the number, and the power of ten q that weighs them:
-// the value is w * 10^q when the mantissa holds no more than 16 significant
-// digits (`significant`, counted from the first digit other than 0 to the
-// last digit written), and within 10^-15 of it otherwise. |w| is below 10^16,
-// and from 10^15 on unless the mantissa is all zeros. False when q lies out
-// of [-300, 280]. `end` bounds the bytes that may be read: the number's and
-// after.
+// The first 16 significant digits of a plain decimal's mantissa, w, its sign
+// and the power of ten q that weighs them: the value is w * 10^q when the
+// mantissa holds no more than 16 significant digits (`significant`, counted
+// from the first digit other than 0 to the last digit written), and within
+// 10^-15 of it otherwise. w is below 10^16, and from 10^15 on unless the
+// mantissa is all zeros. False when q lies out of [-300, 280]. `end` bounds
+// the bytes that may be read: the number's and after.
 struct leading_digits {
-  std::int64_t w, q;
+  sixteen_digits digits; // w, digit by digit
+  std::int64_t q;
   int significant;
+  bool negative;
 };
 
 IN_LINE inline bool read_leading_digits(plain_decimal const &d, char const *end,
@@ -299,21 +300,21 @@ IN_LINE inline bool read_leading_digits(plain_decimal const &d, char const *end,
     std::memcpy(copy, first, static_cast<std::size_t>(end - first));
     first = copy;
   }
-  sixteen_digits w =
+  l.digits =
       read_sixteen_digits(first, past_point ? 16 : std::min(integer_digits, 16), std::min(n, 16));
   // The sixteen digits are the mantissa times 10^(16 - n).
   l.q = d.exponent - d.fraction_digits + (n - 16);
   if (l.q < -300 || l.q > 280) return false;
-  // The sign goes on the digits, below 2^63.
-  auto digits = static_cast<std::int64_t>(w.first) * 100000000 + w.second;
-  l.w = d.negative ? -digits : digits;
+  l.negative = d.negative;
   l.significant = n;
   return true;
 }
 
 // The value of the leading digits, approximately (see approximate_value).
 inline double leading_digits_value(leading_digits const &l) {
-  return static_cast<double>(l.w) * power_of_ten(static_cast<int>(l.q));
+  // The sign goes on the digits, below 2^63, before they convert.
+  auto w = static_cast<std::int64_t>(sixteen_digits_value(l.digits));
+  return static_cast<double>(l.negative ? -w : w) * power_of_ten(static_cast<int>(l.q));
 }
 
 // The approximate value stage: the first 16 significant digits of the

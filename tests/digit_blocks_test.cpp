@@ -123,11 +123,14 @@ TEST(DigitBlocks, SixteenDigits) {
     else
       point = 16;
     sixteen_digits expected{0, 0};
+    std::uint64_t value = 0;
     for (int i = 0; i < 16; ++i) {
-      std::uint32_t &half = i < 8 ? expected.first : expected.second;
-      half =
-          half * 10 + static_cast<std::uint32_t>(i < count ? text[i < point ? i : i + 1] - '0' : 0);
+      std::uint64_t &half = i < 8 ? expected.first : expected.second;
+      auto digit = static_cast<std::uint64_t>(i < count ? text[i < point ? i : i + 1] - '0' : 0);
+      half |= digit << (8 * (i % 8));
+      value = value * 10 + digit;
     }
+    ASSERT_EQ(sixteen_digits_value(expected), value) << text;
     ASSERT_EQ(read_sixteen_digits_portable(text.data(), point, count), expected)
         << text << " " << point << " " << count;
     ASSERT_EQ(read_sixteen_digits(text.data(), point, count), expected)
