@@ -82,6 +82,12 @@ inline double power_of_two(int k) {
 inline double hex_value_of(std::uint64_t m, std::int64_t exponent, bool sticky, bool negative) {
   auto with_sign = [negative](double magnitude) { return negative ? -magnitude : magnitude; };
   if (m == 0) return with_sign(0.0);
+  // Most values need no rounding: m below 2^53 converts exactly, and with
+  // the exponent in [-1022, 971], m * 2^exponent lies in [2^-1022, 2^1024)
+  // with at most 53 significant bits, a normal double, so the product is
+  // exact too.
+  if (m < std::uint64_t{1} << 53 && exponent >= -1022 && exponent <= 971)
+    return with_sign(static_cast<double>(m) * power_of_two(static_cast<int>(exponent)));
   int top = 63 - count_leading_zeros(m);
   std::int64_t e = top + exponent; // 2^e <= value < 2^(e + 1)
   if (e > 1023) return with_sign(HUGE_VAL);
