@@ -141,7 +141,7 @@ inline sixteen_digits read_sixteen_digits_portable(char const *p, int point, int
 
 // The value of the 16 digits, below 10^16: each eight as fast_float values
 // eight digits.
-inline std::uint64_t sixteen_digits_value(sixteen_digits d) {
+inline std::uint64_t sixteen_digits_value_portable(sixteen_digits d) {
   constexpr std::uint64_t zeros = 0x3030303030303030;
   return eight_digits_value(d.first | zeros) * 100000000 + eight_digits_value(d.second | zeros);
 }
@@ -247,9 +247,29 @@ inline sixteen_digits read_sixteen_digits_sse2(char const *p, int point, int cou
   __m128i digits = _mm_or_si128(_mm_and_si128(before_point, load(p)),
                                 _mm_andnot_si128(before_point, load(p + 1)));
   digits = _mm_and_si128(_mm_sub_epi8(digits, _mm_set1_epi8('0')), first_bytes(count));
+#if defined(__x86_64__) || defined(_M_X64)
+  return {static_cast<std::uint64_t>(_mm_cvtsi128_si64(digits)),
+          static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(digits, digits)))};
+#else
   unsigned char bytes[16];
   _mm_storeu_si128(reinterpret_cast<__m128i *>(bytes), digits);
   return {load_little_endian(bytes), load_little_endian(bytes + 8)};
+#endif
+}
+
+inline std::uint64_t sixteen_digits_value_sse2(sixteen_digits d) {
+  __m128i digits =
+      _mm_set_epi64x(static_cast<long long>(d.second), static_cast<long long>(d.first));
+  // Pairs in 16-bit lanes, quadruples in 32-bit lanes, eights in 64-bit lanes.
+  __m128i pairs = _mm_add_epi16(
+      _mm_mullo_epi16(_mm_and_si128(digits, _mm_set1_epi16(0xFF)), _mm_set1_epi16(10)),
+      _mm_srli_epi16(digits, 8));
+  __m128i quadruples = _mm_madd_epi16(pairs, _mm_set1_epi32(100 | 1 << 16));
+  __m128i eights = _mm_add_epi64(_mm_mul_epu32(quadruples, _mm_set1_epi64x(10000)),
+                                 _mm_srli_epi64(quadruples, 32));
+  auto first = static_cast<std::uint32_t>(_mm_cvtsi128_si32(eights));
+  auto second = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(eights, eights)));
+  return std::uint64_t{first} * 100000000 + second;
 }
 
 #endif
@@ -263,6 +283,9 @@ inline sixteen_digits read_sixteen_digits_sse2(char const *p, int point, int cou
 
 inline unsigned digit_bits(char const *p) {
   return DIGIT_BLOCKS_FORM(digit_bits)(p);
+}
+inline std::uint64_t sixteen_digits_value(sixteen_digits d) {
+  return DIGIT_BLOCKS_FORM(sixteen_digits_value)(d);
 }
 inline unsigned non_zero_digit_bits(char const *p) {
   return DIGIT_BLOCKS_FORM(non_zero_digit_bits)(p);

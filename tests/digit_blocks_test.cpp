@@ -130,6 +130,7 @@ TEST(DigitBlocks, SixteenDigits) {
       half |= digit << (8 * (i % 8));
       value = value * 10 + digit;
     }
+    ASSERT_EQ(sixteen_digits_value_portable(expected), value) << text;
     ASSERT_EQ(sixteen_digits_value(expected), value) << text;
     ASSERT_EQ(read_sixteen_digits_portable(text.data(), point, count), expected)
         << text << " " << point << " " << count;
