@@ -1,7 +1,8 @@
-// Digits sixteen bytes at a time: which bytes are digits, whitespace or the
-// letters that make a number infinite, the value of sixteen digits, and
-// which bytes two texts share. The number reader and the number pairs spend
-// most of their time here.
+// Digits sixteen bytes at a time: which bytes are digits (decimal or
+// hexadecimal), whitespace or the letters that make a number infinite, the
+// value of sixteen digits (or eight hexadecimal ones), and which bytes two
+// texts share. The number reader and the number pairs spend most of their
+// time here.
 //
 // Each operation has a portable form, on words of eight bytes, and on x86-64
 // one in SSE2 (which every x86-64 processor has), some three times faster.
@@ -39,6 +40,40 @@ inline std::uint64_t eight_digits_value(std::uint64_t word) {
   return fast_float::parse_eight_digits_unrolled(word);
 }
 
+// The value of eight hexadecimal digits, the first in the lowest byte. Each
+// byte's low four bits are a digit's value, or for a letter (bit 6 set) its
+// value less 9; then the nibbles are packed, the first byte's on top, by
+// halving the number of lanes three times.
+inline std::uint32_t eight_hex_digits_value(std::uint64_t word) {
+  std::uint64_t nibbles = (word & 0x0F0F0F0F0F0F0F0F) + 9 * (word >> 6 & byte_ones);
+#if defined(__GNUC__)
+  nibbles = __builtin_bswap64(nibbles);
+#else
+  nibbles = (nibbles & 0x00FF00FF00FF00FF) << 8 | (nibbles >> 8 & 0x00FF00FF00FF00FF);
+  nibbles = (nibbles & 0x0000FFFF0000FFFF) << 16 | (nibbles >> 16 & 0x0000FFFF0000FFFF);
+  nibbles = nibbles << 32 | nibbles >> 32;
+#endif
+  nibbles = (nibbles | nibbles >> 4) & 0x00FF00FF00FF00FF;
+  nibbles = (nibbles | nibbles >> 8) & 0x0000FFFF0000FFFF;
+  return static_cast<std::uint32_t>(nibbles | nibbles >> 16);
+}
+
+// The value of the decimal digits p[0, length), for length from 1 to 8; 8
+// bytes at p are read. The digits move to the top of a word, behind '0's; up
+// to four of them (an exponent, mostly) are valued in two steps on the low
+// half alone: pairs in 16-bit lanes, then the two pairs.
+inline std::uint32_t short_digits_value(char const *p, int length) {
+  std::uint64_t word = load_little_endian(p);
+  if (length > 4)
+    return static_cast<std::uint32_t>(eight_digits_value(
+        word << (8 * (8 - length)) | (0x3030303030303030 & first_bytes_of_word(8 - length))));
+  // The digits' bytes are '0' or more: no byte borrows.
+  auto digits = static_cast<std::uint32_t>(word << (8 * (4 - length))) -
+                static_cast<std::uint32_t>(0x30303030 & ~first_bytes_of_word(4 - length));
+  digits = (digits * 10 + (digits >> 8)) & 0x00FF00FF;
+  return (digits * 100 + (digits >> 16)) & 0xFFFF;
+}
+
 // Bit i is set when the high bit of byte i of `flags` is, for i from 0 to 7:
 // the eight flags gathered into the top byte, byte i to bit 56 + i.
 inline unsigned gather_high_bits(std::uint64_t flags) {
@@ -54,9 +89,33 @@ inline unsigned digit_bits_portable(char const *p) {
   return bits;
 }
 
-// The values of the first and the second eight of 16 digits.
+// Bit i is set when p[i] is a hexadecimal digit, for i from 0 to 15: a
+// decimal digit, or a to f in either case. Setting bit 5 takes A to F to a to
+// f and no other byte there; the decimal digits are tested as they are.
+inline unsigned hex_digit_bits_portable(char const *p) {
+  unsigned bits = 0;
+  for (int half = 0; half < 2; ++half) {
+    std::uint64_t word = load_little_endian(p + 8 * half);
+    bits |= gather_high_bits(bytes_in_range(word, '0', '9') |
+                             bytes_in_range(word | 0x2020202020202020, 'a', 'f'))
+            << (8 * half);
+  }
+  return bits;
+}
+
+// Bit i is set when p[i] is a decimal digit other than 0, for i from 0 to 15.
+inline unsigned non_zero_digit_bits_portable(char const *p) {
+  unsigned bits = 0;
+  for (int half = 0; half < 2; ++half)
+    bits |= gather_high_bits(bytes_in_range(load_little_endian(p + 8 * half), '1', '9'))
+            << (8 * half);
+  return bits;
+}
+
+// The first 16 digits of a mantissa, one value (0 to 9) a byte, digit i in
+// byte i % 8 of `first` (i < 8) or of `second`.
 struct sixteen_digits {
-  std::uint32_t first, second;
+  std::uint64_t first, second;
 };
 
 inline bool operator==(sixteen_digits a, sixteen_digits b) {
@@ -68,16 +127,23 @@ inline bool operator==(sixteen_digits a, sixteen_digits b) {
 // and `count` are at most 16; 17 bytes at p are read.
 inline sixteen_digits read_sixteen_digits_portable(char const *p, int point, int count) {
   constexpr std::uint64_t zeros = 0x3030303030303030;
-  std::uint32_t eights[2];
+  std::uint64_t eights[2];
   for (int i = 0; i < 16; i += 8) {
     std::uint64_t before_point = first_bytes_of_word(point - i);
     std::uint64_t word = (load_little_endian(p + i) & before_point) |
                          (load_little_endian(p + i + 1) & ~before_point);
     std::uint64_t digits = first_bytes_of_word(count - i);
-    eights[i / 8] =
-        static_cast<std::uint32_t>(eight_digits_value((word & digits) | (zeros & ~digits)));
+    // Digits are '0' or more: no byte borrows.
+    eights[i / 8] = (word & digits) - (zeros & digits);
   }
   return {eights[0], eights[1]};
+}
+
+// The value of the 16 digits, below 10^16: each eight as fast_float values
+// eight digits.
+inline std::uint64_t sixteen_digits_value_portable(sixteen_digits d) {
+  constexpr std::uint64_t zeros = 0x3030303030303030;
+  return eight_digits_value(d.first | zeros) * 100000000 + eight_digits_value(d.second | zeros);
 }
 
 // Bit i is set when a[i] == b[i], for i from 0 to 15.
@@ -150,6 +216,23 @@ inline unsigned digit_bits_sse2(char const *p) {
   return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(moved, _mm_set1_epi8(-118))));
 }
 
+inline unsigned non_zero_digit_bits_sse2(char const *p) {
+  __m128i bytes = _mm_loadu_si128(reinterpret_cast<__m128i const *>(p));
+  // '1' to '9' move to the nine lowest signed bytes.
+  __m128i moved = _mm_add_epi8(bytes, _mm_set1_epi8(static_cast<char>(0x80 - '1')));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(moved, _mm_set1_epi8(-128 + 9))));
+}
+
+inline unsigned hex_digit_bits_sse2(char const *p) {
+  __m128i bytes = _mm_loadu_si128(reinterpret_cast<__m128i const *>(p));
+  __m128i digits = _mm_add_epi8(bytes, _mm_set1_epi8(static_cast<char>(0x80 - '0')));
+  __m128i letters = _mm_add_epi8(_mm_or_si128(bytes, _mm_set1_epi8(0x20)),
+                                 _mm_set1_epi8(static_cast<char>(0x80 - 'a')));
+  __m128i found = _mm_or_si128(_mm_cmplt_epi8(digits, _mm_set1_epi8(-128 + 10)),
+                               _mm_cmplt_epi8(letters, _mm_set1_epi8(-128 + 6)));
+  return static_cast<unsigned>(_mm_movemask_epi8(found));
+}
+
 inline sixteen_digits read_sixteen_digits_sse2(char const *p, int point, int count) {
   // Sixteen bytes of all ones and then sixteen zeros: read from 16 - k on,
   // a mask of the first k bytes.
@@ -164,6 +247,19 @@ inline sixteen_digits read_sixteen_digits_sse2(char const *p, int point, int cou
   __m128i digits = _mm_or_si128(_mm_and_si128(before_point, load(p)),
                                 _mm_andnot_si128(before_point, load(p + 1)));
   digits = _mm_and_si128(_mm_sub_epi8(digits, _mm_set1_epi8('0')), first_bytes(count));
+#if defined(__x86_64__) || defined(_M_X64)
+  return {static_cast<std::uint64_t>(_mm_cvtsi128_si64(digits)),
+          static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(digits, digits)))};
+#else
+  unsigned char bytes[16];
+  _mm_storeu_si128(reinterpret_cast<__m128i *>(bytes), digits);
+  return {load_little_endian(bytes), load_little_endian(bytes + 8)};
+#endif
+}
+
+inline std::uint64_t sixteen_digits_value_sse2(sixteen_digits d) {
+  __m128i digits =
+      _mm_set_epi64x(static_cast<long long>(d.second), static_cast<long long>(d.first));
   // Pairs in 16-bit lanes, quadruples in 32-bit lanes, eights in 64-bit lanes.
   __m128i pairs = _mm_add_epi16(
       _mm_mullo_epi16(_mm_and_si128(digits, _mm_set1_epi16(0xFF)), _mm_set1_epi16(10)),
@@ -171,8 +267,9 @@ inline sixteen_digits read_sixteen_digits_sse2(char const *p, int point, int cou
   __m128i quadruples = _mm_madd_epi16(pairs, _mm_set1_epi32(100 | 1 << 16));
   __m128i eights = _mm_add_epi64(_mm_mul_epu32(quadruples, _mm_set1_epi64x(10000)),
                                  _mm_srli_epi64(quadruples, 32));
-  return {static_cast<std::uint32_t>(_mm_cvtsi128_si32(eights)),
-          static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(eights, eights)))};
+  auto first = static_cast<std::uint32_t>(_mm_cvtsi128_si32(eights));
+  auto second = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(eights, eights)));
+  return std::uint64_t{first} * 100000000 + second;
 }
 
 #endif
@@ -186,6 +283,15 @@ inline sixteen_digits read_sixteen_digits_sse2(char const *p, int point, int cou
 
 inline unsigned digit_bits(char const *p) {
   return DIGIT_BLOCKS_FORM(digit_bits)(p);
+}
+inline std::uint64_t sixteen_digits_value(sixteen_digits d) {
+  return DIGIT_BLOCKS_FORM(sixteen_digits_value)(d);
+}
+inline unsigned non_zero_digit_bits(char const *p) {
+  return DIGIT_BLOCKS_FORM(non_zero_digit_bits)(p);
+}
+inline unsigned hex_digit_bits(char const *p) {
+  return DIGIT_BLOCKS_FORM(hex_digit_bits)(p);
 }
 inline unsigned equal_bits(char const *a, char const *b) {
   return DIGIT_BLOCKS_FORM(equal_bits)(a, b);
@@ -206,6 +312,16 @@ inline int count_trailing_zeros(std::uint64_t word) { // word != 0
 #else
   int n = 0;
   for (; (word & 1) == 0; word >>= 1) ++n;
+  return n;
+#endif
+}
+
+inline int count_leading_zeros(std::uint64_t word) { // word != 0
+#if defined(__GNUC__)
+  return __builtin_clzll(word);
+#else
+  int n = 0;
+  for (; (word >> 63) == 0; word <<= 1) ++n;
   return n;
 #endif
 }

@@ -246,6 +246,18 @@ inline void count_try(occasional_shortcut &c, bool taken) {
   if (c.misses_in_a_row >= 4) c.pause = 64;
 }
 
+// Whether two plain decimals' leading digits (read_leading_digits) say that
+// they have one value, written alike or not ("0.00002084" and "2.084e-05").
+// With no more than 16 significant digits each, the leading digits are the
+// whole mantissa, normalised to 16 digits with the first other than 0 (or all
+// 0): equal digits, signs and powers mean equal values, which read to one
+// double, finite (below 10^296). Such a pair is within tolerance where
+// the rule accepts one value (see same_short_token).
+inline bool same_value(leading_digits const &a, leading_digits const &b) {
+  return a.digits == b.digits && a.negative == b.negative && a.q == b.q && a.significant <= 16 &&
+         b.significant <= 16;
+}
+
 // Under a tolerance, the common pairs: two tokens written alike, or two
 // number tokens within tolerance, all ending inside the buffered bytes. The
 // plain turn accepts such a pair, so pairs are consumed here while they are
@@ -253,7 +265,8 @@ inline void count_try(occasional_shortcut &c, bool taken) {
 // decide.
 //
 // Most number pairs are plain decimals, settled by the digits they share or
-// else accepted from their approximate values.
+// else accepted from their approximate values; a team number in hexadecimal
+// is read exactly, at speed, against the judge's approximate value.
 inline void accept_number_pairs(comparison_settings const &s, shared_digit_rule const &rule,
                                 byte_reader &judge, byte_reader &team) {
   char const *const j_end = judge.buf + judge.end;
@@ -292,13 +305,29 @@ inline void accept_number_pairs(comparison_settings const &s, shared_digit_rule 
       }
     }
     if (t_stop == nullptr) {
-      plain_decimal team_digits;
-      t_stop = parse_plain_decimal(t, t_end, team_digits);
       double judge_value, team_value;
-      bool approximated = judge_ends_inside && t_stop != nullptr && t_stop != t_end &&
-                          approximate_value(judge_digits, j_end, judge_value) &&
-                          approximate_value(team_digits, t_end, team_value);
-      if (!approximated || !surely_within_tolerance(s, judge_value, team_value)) {
+      leading_digits judge_lead;
+      bool settled = false;
+      if (judge_ends_inside && read_leading_digits(judge_digits, j_end, judge_lead)) {
+        if (room && starts_hexadecimal(t)) {
+          // A team that prints its doubles in hexadecimal: its value, exact,
+          // stands for an approximate one (see surely_within_tolerance).
+          judge_value = leading_digits_value(judge_lead);
+          t_stop = read_hex_number(t, t_end, team_value);
+          settled = t_stop != nullptr && t_stop != t_end &&
+                    surely_within_tolerance(s, judge_value, team_value);
+        } else {
+          plain_decimal team_digits;
+          leading_digits team_lead;
+          t_stop = parse_plain_decimal(t, t_end, team_digits);
+          settled = t_stop != nullptr && t_stop != t_end &&
+                    read_leading_digits(team_digits, t_end, team_lead) &&
+                    ((rule.same_text_accepted && same_value(judge_lead, team_lead)) ||
+                     surely_within_tolerance(s, leading_digits_value(judge_lead),
+                                             leading_digits_value(team_lead)));
+        }
+      }
+      if (!settled) {
         // Not two plain decimals, or rounding may matter: the exact values
         // decide.
         if ((j_stop = read_pair_number(j, j_end, judge_value)) == nullptr ||

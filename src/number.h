@@ -13,29 +13,32 @@
 //
 // The reader has three parts: the grammar, resumable so that a token may
 // arrive in pieces (number_grammar.h); the exact values (number_value.h); and
-// plain decimals read at speed from the digit masks of their first bytes
-// (plain_decimal.h). This is its front door.
+// plain decimals and hexadecimal numbers read at speed from the digit masks of
+// their first bytes (plain_decimal.h, number_hex.h). This is its front door.
 #pragma once
 
 #include <cstddef>
 #include <cstring>
 
 #include "number_grammar.h"
+#include "number_hex.h"
 #include "number_value.h"
 #include "plain_decimal.h"
 #include "text.h"
 
 // Reads the token that starts at p and ends at the first whitespace byte or
-// at `end`, and returns the token's end: the fast path for plain decimals,
-// the scanner for every other text.
+// at `end`, and returns the token's end: the fast paths for plain decimals
+// and hexadecimal numbers, the scanner for every other text.
 inline char const *read_token_number(char const *p, char const *end, bool &is_number,
                                      double &value) {
-  if (char const *stop = read_plain_decimal(p, end, value)) {
+  char const *stop = read_plain_decimal(p, end, value);
+  if (stop == nullptr) stop = read_hex_number(p, end, value);
+  if (stop != nullptr) {
     is_number = true;
     return stop;
   }
   number_scanner s;
-  char const *stop = scan_number(s, p, end);
+  stop = scan_number(s, p, end);
   is_number = number_value(s, value);
   return stop;
 }

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fast_float/fast_float.h>
 
+#include "digit_blocks.h"
 #include "number_grammar.h"
 
 // The kept decimal digits d, the sticky digit and the exponent make the text
@@ -62,7 +63,8 @@ inline double power_of_two(int k) {
 }
 
 // The kept hexadecimal digits m and the exponent b give m * 2^b, plus a little
-// when `sticky`. The C library rounds it to nearest, ties to even, from the
+// when `sticky`: the value of the scanner's texts and of the fast reader's
+// (number_hex.h). The C library rounds it to nearest, ties to even, from the
 // first 53 significant bits (the head), the bit after them (the round bit) and
 // whether any later bit is set. For a subnormal it then shifts the head right
 // until the exponent fits: the last bit shifted out becomes the round bit and
@@ -77,16 +79,21 @@ inline double power_of_two(int k) {
 // multiplied by powers of two, whose product is a double (a subnormal result
 // has its last bit at 2^-1074), or overflows to infinity as the scan does.
 // Below 2^-1022 that takes two steps, the first exact in the normal range.
-inline double hex_value(number_scanner const &s) {
-  std::uint64_t m = s.hex_mantissa;
-  if (m == 0) return with_sign(s, 0.0);
-  int top = 63;
-  while ((m >> top) == 0) --top;
-  std::int64_t e = top + total_exponent(s); // 2^e <= value < 2^(e + 1)
-  if (e > 1023) return with_sign(s, HUGE_VAL);
-  if (e < -1075) return with_sign(s, 0.0); // below half the smallest subnormal
+inline double hex_value_of(std::uint64_t m, std::int64_t exponent, bool sticky, bool negative) {
+  auto with_sign = [negative](double magnitude) { return negative ? -magnitude : magnitude; };
+  if (m == 0) return with_sign(0.0);
+  // Most values need no rounding: m below 2^53 converts exactly, and with
+  // the exponent in [-1022, 971], m * 2^exponent lies in [2^-1022, 2^1024)
+  // with at most 53 significant bits, a normal double, so the product is
+  // exact too.
+  if (m < std::uint64_t{1} << 53 && exponent >= -1022 && exponent <= 971)
+    return with_sign(static_cast<double>(m) * power_of_two(static_cast<int>(exponent)));
+  int top = 63 - count_leading_zeros(m);
+  std::int64_t e = top + exponent; // 2^e <= value < 2^(e + 1)
+  if (e > 1023) return with_sign(HUGE_VAL);
+  if (e < -1075) return with_sign(0.0); // below half the smallest subnormal
   std::uint64_t head = m, round_bit = 0;
-  bool later_bits = s.sticky;
+  bool later_bits = sticky;
   if (top <= 52) {
     head = m << (52 - top);
   } else {
@@ -109,7 +116,11 @@ inline double hex_value(number_scanner const &s) {
     value *= power_of_two(static_cast<int>(last) + 1022);
     last = -1022;
   }
-  return with_sign(s, value * power_of_two(static_cast<int>(last)));
+  return with_sign(value * power_of_two(static_cast<int>(last)));
+}
+
+inline double hex_value(number_scanner const &s) {
+  return hex_value_of(s.hex_mantissa, total_exponent(s), s.sticky, s.negative);
 }
 
 // After a token's last byte: true when the token is a number, with its value.

@@ -58,11 +58,12 @@ inline int lay_out_plain_decimal(char const *text, std::uint64_t digits, int wid
   int i = run_end(sign);
   d.integer_digits = i - sign;
   d.fraction_digits = 0;
-  if (i < width && text[i] == '.') {
-    int fraction_end = run_end(i + 1);
-    d.fraction_digits = fraction_end - i - 1;
-    i = fraction_end;
-  }
+  // A point or none, with no branch: numbers with and without one alternate
+  // in many outputs. text[i] is readable, as i <= width.
+  bool point = (i < width) & (text[i] == '.');
+  int fraction_end = run_end(std::min(i + 1, width));
+  d.fraction_digits = point ? fraction_end - i - 1 : 0;
+  i = point ? fraction_end : i;
   if (i >= width) return past_the_width;
   if (d.integer_digits + d.fraction_digits == 0) return no_plain_decimal;
   if ((text[i] | 0x20) == 'e') {
@@ -76,10 +77,7 @@ inline int lay_out_plain_decimal(char const *text, std::uint64_t digits, int wid
     if (length == 0) return no_plain_decimal;
     std::int64_t exponent;
     if (length <= 8) {
-      // In one step: the digits moved to the top of a word, behind '0's.
-      exponent = static_cast<std::int64_t>(
-          eight_digits_value(load_little_endian(text + first) << (8 * (8 - length)) |
-                             (0x3030303030303030 & first_bytes_of_word(8 - length))));
+      exponent = short_digits_value(text + first, length);
     } else {
       exponent = 0;
       add_exponent_digits(exponent, text + first, text + i);
@@ -218,49 +216,76 @@ inline char const *read_plain_decimal(char const *p, char const *end, double &va
 // 10^q, correctly rounded, for q from -300 to 300. The table is filled at its
 // first use, not before main: most runs never need it. (Plain statics, not a
 // guarded one, so that no C++ runtime is needed.)
-inline double power_of_ten(int q) {
-  static double of_ten[601]; // 10^(q + 300)
-  static bool filled = false;
-  if (!filled) {
-    for (int k = -300; k <= 300; ++k) {
-      char text[8] = {'1', 'e', k < 0 ? '-' : '+'};
-      int magnitude = k < 0 ? -k : k;
-      text[3] = static_cast<char>('0' + magnitude / 100);
-      text[4] = static_cast<char>('0' + magnitude / 10 % 10);
-      text[5] = static_cast<char>('0' + magnitude % 10);
-      fast_float::from_chars(text, text + 6, of_ten[k + 300]);
-    }
-    filled = true;
+struct powers_of_ten_table {
+  double of_ten[601]; // 10^(q + 300)
+  bool filled;
+};
+
+inline powers_of_ten_table &powers_of_ten() {
+  static powers_of_ten_table table;
+  return table;
+}
+
+// Out of line, so that each use of power_of_ten is a load and a test.
+OUT_OF_LINE inline void fill_powers_of_ten(powers_of_ten_table &table) {
+  for (int k = -300; k <= 300; ++k) {
+    char text[8] = {'1', 'e', k < 0 ? '-' : '+'};
+    int magnitude = k < 0 ? -k : k;
+    text[3] = static_cast<char>('0' + magnitude / 100);
+    text[4] = static_cast<char>('0' + magnitude / 10 % 10);
+    text[5] = static_cast<char>('0' + magnitude % 10);
+    fast_float::from_chars(text, text + 6, table.of_ten[k + 300]);
   }
-  return of_ten[q + 300];
+  table.filled = true;
+}
+
+inline double power_of_ten(int q) {
+  powers_of_ten_table &table = powers_of_ten();
+  if (!table.filled) fill_powers_of_ten(table);
+  return table.of_ten[q + 300];
 }
 
 // How close approximate_value comes: within this relative distance of the
 // exact stage's value, for every text it accepts.
 constexpr double approximation_error = 0x1p-45;
 
-// The approximate value stage: the first 16 significant digits of the
-// mantissa as an integer, times a power of ten from a table. False out of the
-// range where its bound holds. `end` bounds the bytes that may be read: the
-// number's and after.
-//
-// Within approximation_error because: the 16 digits w are at least 10^15 (or
-// all 0, and the value is exactly 0), so the dropped digits are less than
-// 10^-15 < 2^-49.8 of the value. Three roundings to nearest follow, each
-// within 2^-53: w (below 10^16 < 2^54) to a double, the table's power of ten,
-// and the product; a wider evaluation format only makes them closer. With
-// q in [-300, 280], the product lies between 10^-285 and 10^296, normal
-// doubles, so no rounding is a subnormal's or an overflow. That is
-// 1.0e-15 + 3.4e-16 of the value, below 2^-49; the exact stage's value is
-// within 2^-53 of the value too, so the two are within 2^-45 of each other.
-inline bool approximate_value(plain_decimal const &d, char const *end, double &value) {
+// The first 16 significant digits of a plain decimal's mantissa, w, its sign
+// and the power of ten q that weighs them: the value is w * 10^q when the
+// mantissa holds no more than 16 significant digits (`significant`, counted
+// from the first digit other than 0 to the last digit written), and within
+// 10^-15 of it otherwise. w is below 10^16, and from 10^15 on unless the
+// mantissa is all zeros. False when q lies out of [-300, 280]. `end` bounds
+// the bytes that may be read: the number's and after.
+struct leading_digits {
+  sixteen_digits digits; // w, digit by digit
+  std::int64_t q;
+  int significant;
+  bool negative;
+};
 
+IN_LINE inline bool read_leading_digits(plain_decimal const &d, char const *end,
+                                        leading_digits &l) {
   // Leading zeros only scale the value: the digits read start at the first
   // other digit, so that they are all significant.
   char const *first = d.digits;
   int integer_digits = d.integer_digits, n = d.integer_digits + d.fraction_digits;
   bool past_point = false;
-  if ((integer_digits == 0) | (*first == '0')) {
+  // The mantissa's bytes, the point's place included (a byte that is no
+  // digit when there is no point).
+  int mantissa_bytes = d.integer_digits + 1 + d.fraction_digits;
+  if (end - first >= 49 && mantissa_bytes <= 32) {
+    // The first digit other than 0 found from a mask, for every number alike:
+    // no branch on whether there are leading zeros, nor a loop whose length
+    // varies from number to number. When all the digits are 0, f is
+    // mantissa_bytes, which leaves n at 0.
+    std::uint64_t non_zero = (non_zero_digit_bits(first) | non_zero_digit_bits(first + 16) << 16) &
+                             ((std::uint64_t{1} << mantissa_bytes) - 1);
+    int f = count_trailing_zeros(non_zero | std::uint64_t{1} << mantissa_bytes);
+    past_point = f > integer_digits;
+    n -= past_point ? f - 1 : f;
+    integer_digits = past_point ? 0 : integer_digits - f;
+    first += f;
+  } else if ((integer_digits == 0) | (*first == '0')) {
     for (; integer_digits > 0 && *first == '0'; --integer_digits, --n) ++first;
     if (integer_digits == 0 && n > 0) {
       past_point = true;
@@ -275,15 +300,40 @@ inline bool approximate_value(plain_decimal const &d, char const *end, double &v
     std::memcpy(copy, first, static_cast<std::size_t>(end - first));
     first = copy;
   }
-  sixteen_digits w =
+  l.digits =
       read_sixteen_digits(first, past_point ? 16 : std::min(integer_digits, 16), std::min(n, 16));
-  // The sixteen digits are the mantissa times 10^(16 - n). They are below
-  // 10^16, and from 10^15 on when they are not all 0: within these powers,
-  // the value lies between 2^-1000 and 2^1000.
-  std::int64_t q = d.exponent - d.fraction_digits + (n - 16);
-  if (q < -300 || q > 280) return false;
+  // The sixteen digits are the mantissa times 10^(16 - n).
+  l.q = d.exponent - d.fraction_digits + (n - 16);
+  if (l.q < -300 || l.q > 280) return false;
+  l.negative = d.negative;
+  l.significant = n;
+  return true;
+}
+
+// The value of the leading digits, approximately (see approximate_value).
+inline double leading_digits_value(leading_digits const &l) {
   // The sign goes on the digits, below 2^63, before they convert.
-  auto digits = static_cast<std::int64_t>(w.first) * 100000000 + w.second;
-  value = static_cast<double>(d.negative ? -digits : digits) * power_of_ten(static_cast<int>(q));
+  auto w = static_cast<std::int64_t>(sixteen_digits_value(l.digits));
+  return static_cast<double>(l.negative ? -w : w) * power_of_ten(static_cast<int>(l.q));
+}
+
+// The approximate value stage: the first 16 significant digits of the
+// mantissa as an integer (read_leading_digits), times a power of ten from a
+// table. False out of the range where its bound holds. `end` bounds the
+// bytes that may be read: the number's and after.
+//
+// Within approximation_error because: the 16 digits w are at least 10^15 (or
+// all 0, and the value is exactly 0), so the dropped digits are less than
+// 10^-15 < 2^-49.8 of the value. Three roundings to nearest follow, each
+// within 2^-53: w (below 10^16 < 2^54) to a double, the table's power of ten,
+// and the product; a wider evaluation format only makes them closer. With
+// q in [-300, 280], the product lies between 10^-285 and 10^296, normal
+// doubles, so no rounding is a subnormal's or an overflow. That is
+// 1.0e-15 + 3.4e-16 of the value, below 2^-49; the exact stage's value is
+// within 2^-53 of the value too, so the two are within 2^-45 of each other.
+inline bool approximate_value(plain_decimal const &d, char const *end, double &value) {
+  leading_digits l;
+  if (!read_leading_digits(d, end, l)) return false;
+  value = leading_digits_value(l);
   return true;
 }

@@ -75,3 +75,13 @@ inline char const *text_end(char const *p, char const *end) {
     ++p;
   }
 }
+
+// Keeps a function out of the loop that calls it, or puts it in, where the
+// compiler allows.
+#if defined(__GNUC__)
+#define OUT_OF_LINE __attribute__((noinline))
+#define IN_LINE __attribute__((always_inline))
+#else
+#define OUT_OF_LINE
+#define IN_LINE
+#endif

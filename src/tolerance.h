@@ -35,7 +35,10 @@ inline bool within_tolerance(comparison_settings const &s, double judge, double 
 //   rounding, at most the bound within_tolerance computes from v, underflow
 //   and overflow included (0 times an infinite tolerance is no number and
 //   fails both).
-// So whichever side passes here passes there too.
+// So whichever side passes here passes there too. An exact value may stand
+// for either approximation, whatever its size: its own error is 0, so what
+// it adds to `error` (which may underflow) is only slack, and if it
+// overflows, `most` is infinite and both sides fail.
 inline bool surely_within_tolerance(comparison_settings const &s, double judge, double team) {
   constexpr double margin = approximation_error * 0x1p8;
   double error = (std::fabs(judge) + std::fabs(team)) * 2 * approximation_error;

@@ -335,6 +335,228 @@ TEST(FastEngine, SharedDigitPairsAgreeWithThePlainPath) {
   EXPECT_GT(verdicts[1], rounds(3000) / 10);
 }
 
+// A team that prints its doubles in hexadecimal (%a) against a judge that
+// prints decimals: values of every size, subnormals and the largest doubles
+// among them, the team's on the tolerance's edge (the double there and its
+// neighbours), equal, or far; the hexadecimal text in either case, with a
+// sign, leading zeros, a long mantissa, or spoilt.
+generated_pair hex_team_pair(random_engine &r, comparison_settings const &s) {
+  static int const scales[] = {-1074, -1060, -1022, -300, -40, -20, -3, 0, 10, 40, 300, 1000, 1023};
+  double value = std::ldexp(static_cast<double>(r() >> 11) / 9007199254740992.0 + 0.5,
+                            scales[pick(r, std::size(scales))] + static_cast<int>(pick(r, 5)) - 2);
+  if (pick(r, 4) == 0) value = std::round(value * 1e6) / 1e6;
+  if (pick(r, 3) == 0) value = -value;
+  static char const *const judge_formats[] = {"%.9f", "%.17g", "%.6e", "%.3f", "%.20e"};
+  char judge[2000];
+  std::snprintf(judge, sizeof judge, judge_formats[pick(r, std::size(judge_formats))], value);
+  double exact_judge = 0;
+  scanned_isfloat(judge, exact_judge);
+  double team_value = exact_judge;
+  double bound =
+      std::max(s.float_absolute_tolerance, std::fabs(exact_judge) * s.float_relative_tolerance);
+  switch (pick(r, 4)) {
+  case 0: // on the edge, or a double or two either side
+    if (std::isfinite(bound)) {
+      team_value = exact_judge + (pick(r, 2) == 0 ? bound : -bound);
+      for (std::size_t steps = pick(r, 5); steps > 0; --steps)
+        team_value = std::nextafter(team_value, pick(r, 2) == 0 ? HUGE_VAL : -HUGE_VAL);
+    }
+    break;
+  case 1: // far
+    team_value = exact_judge * 1.5 + 1;
+    break;
+  default: // a hair off
+    team_value = exact_judge * (1 + (static_cast<double>(pick(r, 2001)) - 1000) * 1e-15);
+  }
+  char team[64];
+  std::snprintf(team, sizeof team, pick(r, 4) == 0 ? "%A" : "%a", team_value);
+  std::string t = team;
+  std::size_t x = t.find_first_of("xX");
+  switch (pick(r, 10)) {
+  case 0:
+    if (t[0] != '-') t = "+" + t;
+    break;
+  case 1:
+    if (x != std::string::npos) t.insert(x + 1, std::string(pick(r, 4), '0'));
+    break;
+  case 2: // past the 16 digits the fast reader takes
+    if (t.find('p') != std::string::npos && t.find('.') != std::string::npos)
+      t.insert(t.find('p'), std::string(pick(r, 6), '0') + (pick(r, 2) == 0 ? "1" : ""));
+    break;
+  case 3:
+    t += pick(r, 2) == 0 ? "x" : "p";
+    break;
+  case 4:
+    t = t.substr(0, pick(r, t.size() + 1));
+    break;
+  default:
+    break;
+  }
+  return {judge, t};
+}
+
+TEST(FastEngine, HexadecimalTeamNumbersAgreeWithThePlainPath) {
+  random_engine r(32);
+  int verdicts[2] = {0, 0};
+  for (int round = 0, n = rounds(1000); round < n; ++round) {
+    comparison_settings s;
+    s.use_floats = true;
+    s.space_change_sensitive = pick(r, 4) == 0;
+    double const tolerances[] = {-1, 1e-6, 1e-9, 0.5, 1e-300};
+    s.float_absolute_tolerance = tolerances[pick(r, std::size(tolerances))];
+    s.float_relative_tolerance = tolerances[pick(r, std::size(tolerances))];
+    if (s.float_absolute_tolerance < 0 && s.float_relative_tolerance < 0)
+      s.float_relative_tolerance = 1e-6;
+    generated_pair p;
+    for (std::size_t k = 1 + pick(r, 6); k > 0; --k) {
+      generated_pair pair = hex_team_pair(r, s);
+      p.judge += pair.judge + "\n";
+      p.team += pair.team + "\n";
+    }
+    // A pair at the end of the team output, where the fast reader reads from
+    // a copy, or bytes after it all.
+    if (pick(r, 2) == 0) {
+      p.judge += std::string(80, '7') + "\n";
+      p.team += std::string(80, '7') + "\n";
+    }
+    run_outcome expected;
+    ASSERT_TRUE(paths_agree(s, p.judge, p.team, expected));
+    ++verdicts[expected.status - 42];
+  }
+  EXPECT_GT(verdicts[0], rounds(1000) / 10);
+  EXPECT_GT(verdicts[1], rounds(1000) / 10);
+}
+
+// One decimal value written two ways: plainly, with leading and trailing
+// zeros or not, or in scientific notation with the point anywhere, any
+// exponent padding and letter case; 1 to 19 significant digits, so that some
+// have more than the 16 that the leading digits hold. Then, often, the team's
+// is moved a little: its last digit, a 17th digit, its sign, its exponent.
+std::string written_value(random_engine &r, std::string const &digits, long exponent,
+                          bool negative) {
+  // The value is 0.d1d2... * 10^exponent.
+  std::string sign = negative ? "-" : pick(r, 6) == 0 ? "+" : "";
+  if (pick(r, 2) == 0 && exponent >= -25 && exponent <= 25) {
+    std::string integer, fraction;
+    if (exponent <= 0) {
+      integer = "0";
+      fraction = std::string(static_cast<std::size_t>(-exponent), '0') + digits;
+    } else if (static_cast<std::size_t>(exponent) >= digits.size()) {
+      integer = digits + std::string(static_cast<std::size_t>(exponent) - digits.size(), '0');
+    } else {
+      integer = digits.substr(0, static_cast<std::size_t>(exponent));
+      fraction = digits.substr(static_cast<std::size_t>(exponent));
+    }
+    if (pick(r, 4) == 0) integer = std::string(pick(r, 12), '0') + integer;
+    if (pick(r, 3) == 0) fraction += std::string(pick(r, 6), '0');
+    if (integer == "0" && !fraction.empty() && pick(r, 4) == 0) integer.clear();
+    return sign + integer + (fraction.empty() && pick(r, 2) == 0 ? "" : "." + fraction);
+  }
+  // d1...dk . d(k+1)... e(exponent - k)
+  std::size_t point = pick(r, digits.size() + 1);
+  std::string mantissa = digits;
+  mantissa.insert(point, ".");
+  if (point == 0 && pick(r, 2) == 0) mantissa = "0" + mantissa;
+  if (pick(r, 3) == 0) mantissa += std::string(pick(r, 5), '0');
+  long written = exponent - static_cast<long>(point);
+  std::string exponent_text = std::to_string(written < 0 ? -written : written);
+  if (pick(r, 3) == 0) exponent_text = std::string(pick(r, 3), '0') + exponent_text;
+  std::string exponent_sign = written < 0 ? "-" : pick(r, 2) == 0 ? "+" : "";
+  return sign + mantissa + "eE"[pick(r, 2)] + exponent_sign + exponent_text;
+}
+
+generated_pair same_value_pair(random_engine &r) {
+  std::size_t length = 1 + pick(r, 19);
+  std::string digits(1, static_cast<char>('1' + pick(r, 9)));
+  for (std::size_t i = 1; i < length; ++i) digits += static_cast<char>('0' + pick(r, 10));
+  if (pick(r, 8) == 0) digits = "0"; // zero, of either sign
+  static long const exponents[] = {-300, -290, -40, -20, -8, -3, -1, 0, 1, 2, 5, 17, 25, 280, 296};
+  long exponent = exponents[pick(r, std::size(exponents))] + static_cast<long>(pick(r, 5)) - 2;
+  bool negative = pick(r, 3) == 0;
+  std::string judge = written_value(r, digits, exponent, negative);
+  std::string team_digits = digits;
+  long team_exponent = exponent;
+  bool team_negative = negative;
+  switch (pick(r, 8)) {
+  case 0: // the last digit one up or down
+    if (team_digits.back() < '9')
+      ++team_digits.back();
+    else if (team_digits.back() > '0')
+      --team_digits.back();
+    break;
+  case 1: // a digit past the 16th
+    team_digits += std::string(16 - std::min<std::size_t>(16, team_digits.size()), '0') +
+                   static_cast<char>('1' + pick(r, 9));
+    break;
+  case 2:
+    team_negative = !team_negative;
+    break;
+  case 3:
+    team_exponent += pick(r, 2) == 0 ? 1 : -1;
+    break;
+  default:
+    break;
+  }
+  return {judge, written_value(r, team_digits, team_exponent, team_negative)};
+}
+
+// The leading digits take a pair for one value only when the scan reads the
+// two texts to one double; and through the engine, such pairs and their near
+// misses get the plain walk's verdicts under tolerances that accept one value
+// and under those that do not (an infinite relative one, NaN).
+TEST(FastEngine, TextsOfOneValue) {
+  random_engine r(33);
+  int same = 0;
+  for (int round = 0; round < 200000; ++round) {
+    generated_pair p = same_value_pair(r);
+    std::string judge = p.judge + "\n" + std::string(64, '5');
+    std::string team = p.team + "\n" + std::string(64, '5');
+    plain_decimal judge_digits, team_digits;
+    leading_digits judge_lead, team_lead;
+    char const *judge_end = judge.data() + judge.size(), *team_end = team.data() + team.size();
+    if (parse_plain_decimal(judge.data(), judge_end, judge_digits) == nullptr ||
+        parse_plain_decimal(team.data(), team_end, team_digits) == nullptr ||
+        !read_leading_digits(judge_digits, judge_end, judge_lead) ||
+        !read_leading_digits(team_digits, team_end, team_lead) ||
+        !same_value(judge_lead, team_lead))
+      continue;
+    ++same;
+    double judge_value = 0, team_value = 1;
+    ASSERT_TRUE(scanned_isfloat(p.judge.c_str(), judge_value)) << p.judge;
+    ASSERT_TRUE(scanned_isfloat(p.team.c_str(), team_value)) << p.team;
+    ASSERT_TRUE(judge_value == team_value && std::isfinite(judge_value))
+        << p.judge << " " << p.team;
+  }
+  EXPECT_GT(same, 200000 / 4);
+
+  int verdicts[2] = {0, 0};
+  for (int round = 0, n = rounds(1000); round < n; ++round) {
+    comparison_settings s;
+    s.use_floats = true;
+    s.space_change_sensitive = pick(r, 4) == 0;
+    double const tolerances[] = {-1, 0, 1e-15, 1e-6, HUGE_VAL, NAN};
+    s.float_absolute_tolerance = tolerances[pick(r, std::size(tolerances))];
+    s.float_relative_tolerance = tolerances[pick(r, std::size(tolerances))];
+    if (s.float_absolute_tolerance < 0 && s.float_relative_tolerance < 0)
+      s.float_absolute_tolerance = 0;
+    generated_pair p;
+    for (std::size_t k = 1 + pick(r, 6); k > 0; --k) {
+      generated_pair pair = same_value_pair(r);
+      p.judge += pair.judge + "\n";
+      p.team += pair.team + "\n";
+    }
+    if (pick(r, 2) == 0) {
+      p.judge += std::string(80, '7') + "\n";
+      p.team += std::string(80, '7') + "\n";
+    }
+    run_outcome expected;
+    ASSERT_TRUE(paths_agree(s, p.judge, p.team, expected));
+    ++verdicts[expected.status - 42];
+  }
+  EXPECT_GT(verdicts[0], rounds(1000) / 10);
+  EXPECT_GT(verdicts[1], rounds(1000) / 10);
+}
+
 // The number classes of number_classes.h as outputs, one for each binary
 // exponent: the judge writes each number one way and the team another way or
 // alike, so that the pair loop's shortcuts and approximate stage meet every

@@ -14,7 +14,8 @@ namespace {
 std::string random_bytes(std::mt19937_64 &r, std::size_t n) {
   // Mostly the bytes around the digits, where a range test goes wrong.
   static char const near_digits[] = "0123456789/:.eE-+ \t\x80\xb0\xb9\xff"
-                                    "\n\r\x08\x0e\x0b\x0c\x1f!nNpPdDoOqQ\x89\x8d\xa0";
+                                    "\n\r\x08\x0e\x0b\x0c\x1f!nNpPdDoOqQ\x89\x8d\xa0"
+                                    "aAfFgG`@\x10\x19\xc1\xe6";
   std::string bytes(n, '\0');
   for (char &c : bytes)
     c = r() % 4 == 0 ? static_cast<char>(r()) : near_digits[r() % (sizeof near_digits - 1)];
@@ -40,6 +41,35 @@ TEST(DigitBlocks, DigitBits) {
               [](unsigned char c) { return c >= '0' && c <= '9'; });
 }
 
+TEST(DigitBlocks, NonZeroDigitBits) {
+  expect_bits(29, non_zero_digit_bits_portable, non_zero_digit_bits,
+              [](unsigned char c) { return c >= '1' && c <= '9'; });
+}
+
+TEST(DigitBlocks, HexDigitBits) {
+  expect_bits(27, hex_digit_bits_portable, hex_digit_bits, [](unsigned char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+  });
+}
+
+// Eight hexadecimal digits of either case: every digit value at every
+// position, among random neighbours.
+TEST(DigitBlocks, EightHexDigits) {
+  static char const hex[] = "0123456789abcdefABCDEF";
+  std::mt19937_64 r(28);
+  for (int round = 0; round < 20000; ++round) {
+    char digits[8];
+    for (char &d : digits) d = hex[r() % 22];
+    digits[round % 8] = hex[round / 8 % 22];
+    std::uint32_t expected = 0;
+    for (char d : digits)
+      expected =
+          expected * 16 + static_cast<std::uint32_t>(d <= '9' ? d - '0' : (d | 0x20) - 'a' + 10);
+    ASSERT_EQ(eight_hex_digits_value(load_little_endian(digits)), expected)
+        << std::string(digits, 8);
+  }
+}
+
 TEST(DigitBlocks, SpaceBits) {
   expect_bits(25, space_bits_portable, space_bits, [](unsigned char c) { return is_space(c); });
 }
@@ -48,6 +78,22 @@ TEST(DigitBlocks, ExponentOrNBits) {
   expect_bits(26, exponent_or_n_bits_portable, exponent_or_n_bits, [](unsigned char c) {
     return c == 'n' || c == 'N' || c == 'e' || c == 'E' || c == 'p' || c == 'P';
   });
+}
+
+// Every length from 1 to 8, with digits of every value at every place, and
+// bytes after them that are not to count.
+TEST(DigitBlocks, ShortDigits) {
+  std::mt19937_64 r(30);
+  for (int round = 0; round < 100000; ++round) {
+    int length = 1 + round % 8;
+    std::string text = random_bytes(r, 8);
+    std::uint32_t expected = 0;
+    for (int i = 0; i < length; ++i) {
+      text[i] = static_cast<char>('0' + (i == round / 8 % 8 ? round / 64 % 10 : r() % 10));
+      expected = expected * 10 + static_cast<std::uint32_t>(text[i] - '0');
+    }
+    ASSERT_EQ(short_digits_value(text.data(), length), expected) << text << " " << length;
+  }
 }
 
 TEST(DigitBlocks, EqualBits) {
@@ -77,11 +123,15 @@ TEST(DigitBlocks, SixteenDigits) {
     else
       point = 16;
     sixteen_digits expected{0, 0};
+    std::uint64_t value = 0;
     for (int i = 0; i < 16; ++i) {
-      std::uint32_t &half = i < 8 ? expected.first : expected.second;
-      half =
-          half * 10 + static_cast<std::uint32_t>(i < count ? text[i < point ? i : i + 1] - '0' : 0);
+      std::uint64_t &half = i < 8 ? expected.first : expected.second;
+      auto digit = static_cast<std::uint64_t>(i < count ? text[i < point ? i : i + 1] - '0' : 0);
+      half |= digit << (8 * (i % 8));
+      value = value * 10 + digit;
     }
+    ASSERT_EQ(sixteen_digits_value_portable(expected), value) << text;
+    ASSERT_EQ(sixteen_digits_value(expected), value) << text;
     ASSERT_EQ(read_sixteen_digits_portable(text.data(), point, count), expected)
         << text << " " << point << " " << count;
     ASSERT_EQ(read_sixteen_digits(text.data(), point, count), expected)

@@ -383,6 +383,100 @@ TEST(NumberReader, GeneratedHexadecimals) {
   }
 }
 
+// The fast hexadecimal reader (number_hex.h) on every shape it must take or
+// leave: 1 to 20 mantissa digits, the point at every place or none, either
+// letter case, signs, exponents of every length and at the edges of the
+// doubles (subnormals, the largest, past it), and texts that are no number
+// or not the reader's to take. Each text goes through agrees() (read whole,
+// byte by byte and in a buffer), and the fast reader alone, inside a buffer
+// and ending at the buffer's end, must give the scan's value wherever it
+// takes the text, and take every text it is there for.
+TEST(NumberReader, HexadecimalShapes) {
+  random_engine r(31);
+  auto fast = [](std::string const &text, bool at_end, number_reading &got) {
+    std::string buffer = at_end ? text : text + "\n" + std::string(60, 'f');
+    got = {false, 0};
+    char const *stop = read_hex_number(buffer.data(), buffer.data() + buffer.size(), got.value);
+    if (stop == nullptr) return false;
+    got.is_number = true;
+    EXPECT_EQ(stop - buffer.data(), static_cast<std::ptrdiff_t>(text.size()))
+        << testing::PrintToString(text);
+    return true;
+  };
+  int taken = 0;
+  auto check = [&](std::string const &text, bool must_take) {
+    number_reading expected = scanned(text);
+    std::string found = disagreement(text, expected);
+    EXPECT_TRUE(found.empty()) << found;
+    for (bool at_end : {false, true}) {
+      number_reading got;
+      bool took = fast(text, at_end, got);
+      taken += took;
+      EXPECT_TRUE(took || !must_take) << "left to the scanner: " << text;
+      if (took) {
+        EXPECT_EQ(got, expected) << text << ": " << show(got) << ", scan " << show(expected);
+      }
+    }
+  };
+  static long const exponents[] = {0,    1,    3,    52,   53,   1019, 1020, 1021, 1022, 1023,
+                                   1024, 1025, 1071, 1072, 1073, 1074, 1075, 1076, 1080, 1130};
+  for (int length = 1; length <= 20; ++length) {
+    for (int round = 0; round < 40; ++round) {
+      // Random digits, all f (rounding carries), or a 1 and then zeros or
+      // an 8 (exactly halfway when cut).
+      std::string digits =
+          random_digits(r, static_cast<std::size_t>(length), "0123456789abcdefABCDEF");
+      if (round % 4 == 1) digits = std::string(static_cast<std::size_t>(length), 'f');
+      if (round % 4 == 2)
+        digits = "1" + std::string(static_cast<std::size_t>(length - 1), "08"[r() % 2]);
+      // The point before every digit, after the last, or nowhere.
+      std::size_t point = r() % (digits.size() + 2);
+      std::string mantissa = digits;
+      if (point <= digits.size()) mantissa.insert(point, ".");
+      std::string sign = round % 3 == 0 ? "" : round % 3 == 1 ? "-" : "+";
+      bool capitals = r() % 2 == 0;
+      std::string text = sign + (capitals ? "0X" : "0x") + mantissa;
+      std::string marker = capitals ? "P" : "p";
+      long exponent = exponents[r() % std::size(exponents)] + (r() % 3 == 0 ? 4L * length : 0);
+      std::string exponent_sign = r() % 2 == 0 ? "-" : r() % 2 == 0 ? "+" : "";
+      bool within = length <= 16;
+      check(text, within);
+      check(text + marker + exponent_sign + std::to_string(exponent), within);
+      // Exponent digits 1 to 10, leading zeros among them.
+      std::string written = std::to_string(exponent);
+      for (std::size_t zeros = 0; zeros + written.size() <= 10; zeros += 3)
+        check(text + marker + exponent_sign + std::string(zeros, '0') + written,
+              within && zeros + written.size() <= 8);
+    }
+  }
+  EXPECT_GT(taken, 2000);
+  // No number, or not the fast reader's: each must still read as the scan
+  // reads it, the fast reader leaving it or agreeing.
+  for (std::string text :
+       {"0x",     "-0x",     "0X",      "0xp1",   "0x.",     "0x.p1",   "0x1p",     "0x1p+",
+        "0x1P-",  "0x1.p",   "0x1g",    "0x1p1x", "0x1p+-1", "0x1.2.3", "0x1.8p3.", "00x1",
+        "0xx1",   "+-0x1",   "0x 1",    "x1",     "0x1e",    "0x1e+5",  "0x.8",     "-0x.8p1",
+        "0x1p3e", "0x1p0x1", "0x1\x80", "0x1pp3", "0xg"})
+    check(text, false);
+  // A zero byte ends the text; the fast reader leaves such tokens.
+  number_reading got;
+  for (std::string token : {"0x1\0"s,
+                            "0x1p\0"s
+                            "3",
+                            "0x\0"s
+                            "1",
+                            "0x1.8p3\0"s})
+    EXPECT_TRUE(!fast(token, false, got) && !fast(token, true, got))
+        << testing::PrintToString(token);
+  // Texts of 47 to 49 bytes and near the 32 bytes looked at: the copy at the
+  // buffer's end and the window's edge.
+  for (std::size_t zeros = 0; zeros <= 40; ++zeros) {
+    std::string text =
+        "-0x" + std::string(zeros, '0') + "1.8p-" + std::string(zeros % 9, '0') + "7";
+    check(text, zeros + 2 <= 16 && zeros % 9 + 1 <= 8);
+  }
+}
+
 // The eight-byte test that lets long hexadecimal runs go by in words.
 TEST(NumberReader, HexDigitWords) {
   random_engine r(16);
