@@ -100,8 +100,14 @@ inline bool is_large_buffer(std::size_t capacity) {
 // from the heap: a run whose inputs fit in one read then never starts the C
 // library's allocator, whose start-up costs three system calls, a tenth of
 // what a small run makes. Static storage costs nothing until it is touched.
+// Each starts on a cache line, as a buffer from the heap would start on 16
+// bytes at least: the loops that read 16 bytes at a time slow down by a tenth
+// when every load straddles two lines.
 constexpr std::size_t first_buffer_size = 64 * 1024 + 1;
-inline char first_buffers[2][first_buffer_size];
+struct alignas(64) first_buffer {
+  char bytes[first_buffer_size];
+};
+inline first_buffer first_buffers[2];
 inline bool first_buffer_taken[2] = {false, false};
 
 // A first buffer of at least n bytes, or null when both are taken or n is
@@ -110,14 +116,14 @@ inline char *take_first_buffer(std::size_t n) {
   for (int i = 0; i < 2; ++i)
     if (!first_buffer_taken[i] && n <= first_buffer_size) {
       first_buffer_taken[i] = true;
-      return first_buffers[i];
+      return first_buffers[i].bytes;
     }
   return nullptr;
 }
 
 inline int first_buffer_index(char const *buf) {
   for (int i = 0; i < 2; ++i)
-    if (buf == first_buffers[i]) return i;
+    if (buf == first_buffers[i].bytes) return i;
   return -1;
 }
 
@@ -248,13 +254,6 @@ inline void read_ahead(byte_reader &r, std::size_t wanted) {
     r.ahead_size += static_cast<std::size_t>(n);
   }
 }
-
-// Keeps a function out of the loop that calls it, where the compiler allows.
-#if defined(__GNUC__)
-#define OUT_OF_LINE __attribute__((noinline))
-#else
-#define OUT_OF_LINE
-#endif
 
 // Moves the unconsumed bytes to the buffer's start, growing it when they fill
 // it, and reads more after them. Returns false, reading nothing, at the end of

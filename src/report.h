@@ -17,8 +17,8 @@
 // Says on standard error, after the message, where the first difference
 // is: the line, column and byte offset in each input, and each input's line
 // around it with a marker.
-inline void report_difference(byte_reader &judge, difference_mark judge_mark, byte_reader &team,
-                              difference_mark team_mark) {
+ON_WAY_OUT inline void report_difference(byte_reader &judge, difference_mark judge_mark,
+                                         byte_reader &team, difference_mark team_mark) {
   std::size_t judge_index = static_cast<std::size_t>(judge_mark.at - judge.buf);
   std::size_t team_index = static_cast<std::size_t>(team_mark.at - team.buf);
   shown.judge = window_at(judge, judge_index);
@@ -29,8 +29,9 @@ inline void report_difference(byte_reader &judge, difference_mark judge_mark, by
 
 // The same for a team token whose first bytes are no longer held, from what
 // was kept of them.
-inline void report_streamed_difference(byte_reader &judge, difference_mark judge_mark,
-                                       byte_reader &team, streamed_token const &team_token) {
+ON_WAY_OUT inline void report_streamed_difference(byte_reader &judge, difference_mark judge_mark,
+                                                  byte_reader &team,
+                                                  streamed_token const &team_token) {
   std::size_t judge_index = static_cast<std::size_t>(judge_mark.at - judge.buf);
   shown.judge = window_at(judge, judge_index);
   shown.team = team_token.window;
@@ -40,7 +41,7 @@ inline void report_streamed_difference(byte_reader &judge, difference_mark judge
 }
 
 // Bytes print as signed 8-bit values, so the team's end of input prints as -1.
-[[noreturn]] inline void space_change_error(int team_byte, int judge_byte) {
+[[noreturn]] ON_WAY_OUT inline void space_change_error(int team_byte, int judge_byte) {
   add_to_explanation("\n  expected %s, found %s", whitespace_name(judge_byte, ""),
                      whitespace_name(team_byte, "the end of the output"));
   wrong_answer("Space change error: got %d expected %d", static_cast<signed char>(team_byte),
@@ -49,14 +50,14 @@ inline void report_streamed_difference(byte_reader &judge, difference_mark judge
 
 // The judge answer's whitespace ended (at `judge_byte`, a token's first byte
 // or EOF) where the team's goes on.
-[[noreturn]] inline void judge_out_of_space(int team_byte, int judge_byte) {
+[[noreturn]] ON_WAY_OUT inline void judge_out_of_space(int team_byte, int judge_byte) {
   add_to_explanation("\n  expected %s, found %s",
                      judge_byte == EOF ? "the end of the output" : "the next token",
                      whitespace_name(team_byte, ""));
   wrong_answer("Space change error: judge out of space, got %d from team", team_byte);
 }
 
-[[noreturn]] inline void trailing_output() {
+[[noreturn]] ON_WAY_OUT inline void trailing_output() {
   token extra = shown_token(shown.team);
   add_to_explanation("\n  the team output goes on after the judge answer ends, with \"");
   add_shown_bytes(extra.text, extra.size,
@@ -67,14 +68,14 @@ inline void report_streamed_difference(byte_reader &judge, difference_mark judge
 }
 
 // `next_judge_text` is the judge token, zero-terminated, of `size` bytes.
-[[noreturn]] inline void user_eof(char const *next_judge_text, std::size_t size) {
+[[noreturn]] ON_WAY_OUT inline void user_eof(char const *next_judge_text, std::size_t size) {
   add_to_explanation("\n  the team output ends where the judge answer goes on with ");
   add_quoted_token(next_judge_text, size);
   wrong_answer("User EOF while judge had more output\n(Next judge token: %s)", next_judge_text);
 }
 
-[[noreturn]] inline void too_large_difference(comparison_settings const &s, double judge,
-                                              double team, token judge_text) {
+[[noreturn]] ON_WAY_OUT inline void too_large_difference(comparison_settings const &s, double judge,
+                                                         double team, token judge_text) {
   explain_number_pair(s, judge, team, judge_text);
   // Off the stack, which judging hosts may keep small.
   static fixed_text numbers[5];
@@ -94,7 +95,7 @@ inline void report_streamed_difference(byte_reader &judge, difference_mark judge
 // the parts are apart; from the first part on, a judge error takes the
 // message back.
 
-inline void begin_string_tokens_mismatch(char const *judge_text) {
+ON_WAY_OUT inline void begin_string_tokens_mismatch(char const *judge_text) {
   start_message_early();
   feedback_text("String tokens mismatch\nJudge: \"");
   feedback_text(judge_text);
@@ -114,17 +115,17 @@ inline void explain_text_difference() {
                                             : "the tokens' texts differ at the marked byte");
 }
 
-[[noreturn]] inline void end_string_tokens_mismatch() {
+[[noreturn]] ON_WAY_OUT inline void end_string_tokens_mismatch() {
   explain_text_difference();
   wrong_answer("\"\n");
 }
 
-inline void begin_expected_float() {
+ON_WAY_OUT inline void begin_expected_float() {
   start_message_early();
   feedback_text("Expected float, got: ");
 }
 
-[[noreturn]] inline void end_expected_float() {
+[[noreturn]] ON_WAY_OUT inline void end_expected_float() {
   add_to_explanation("\n  the judge token is a number, compared by value under a tolerance; the "
                      "team token is no number");
   wrong_answer("%s", "");

@@ -77,11 +77,15 @@ inline char const *text_end(char const *p, char const *end) {
 }
 
 // Keeps a function out of the loop that calls it, or puts it in, where the
-// compiler allows.
+// compiler allows. A function ON_WAY_OUT runs at most once, as a run ends:
+// kept apart from the code that runs for every token, so that it takes none
+// of the room the compiler gives that code to inline into.
 #if defined(__GNUC__)
 #define OUT_OF_LINE __attribute__((noinline))
 #define IN_LINE __attribute__((always_inline))
+#define ON_WAY_OUT __attribute__((noinline, cold))
 #else
 #define OUT_OF_LINE
 #define IN_LINE
+#define ON_WAY_OUT
 #endif
