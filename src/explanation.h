@@ -81,7 +81,7 @@ inline void add_quoted_token(char const *p, std::size_t n) {
 
 // The bytes of one input's line around a difference, as shown.
 struct line_window {
-  char bytes[context_before + context_after];
+  char bytes[context_before + context_after] = {};
   std::size_t size = 0;
   std::size_t at = 0; // index of the difference's byte in `bytes`
   bool cut_before = false, cut_after = false;

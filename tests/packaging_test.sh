@@ -67,6 +67,10 @@ install)
   if [ "$(uname)" = Linux ]; then
     needed=$(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
     [ "$needed" = libc.so.6 ] || fail "the program needs more than the C library: $needed"
+    # Nor does it do work before main: no object of the program's is
+    # initialised by code at start-up.
+    constructors=$(nm "$program" 2>/dev/null | grep -c '_GLOBAL__sub_I' || true)
+    [ "$constructors" = 0 ] || fail "the program has static constructors: $(nm -C "$program" | grep _GLOBAL__sub_I)"
   fi
   check_manual "$work/prefix/share/man/man1/default_validator.1.gz"
   check_documents "$work/prefix/share/doc/default-validator"
