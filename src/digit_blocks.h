@@ -80,13 +80,19 @@ inline unsigned gather_high_bits(std::uint64_t flags) {
   return static_cast<unsigned>(((flags >> 7) * 0x0102040810204080) >> 56);
 }
 
-// Bit i is set when p[i] is a decimal digit, for i from 0 to 15.
-inline unsigned digit_bits_portable(char const *p) {
+// Bit i is set when p[i] is from `least` to `most` (both below 0x80), for i
+// from 0 to 15.
+inline unsigned bits_in_range_portable(char const *p, unsigned char least, unsigned char most) {
   unsigned bits = 0;
   for (int half = 0; half < 2; ++half)
-    bits |= gather_high_bits(bytes_in_range(load_little_endian(p + 8 * half), '0', '9'))
+    bits |= gather_high_bits(bytes_in_range(load_little_endian(p + 8 * half), least, most))
             << (8 * half);
   return bits;
+}
+
+// Bit i is set when p[i] is a decimal digit, for i from 0 to 15.
+inline unsigned digit_bits_portable(char const *p) {
+  return bits_in_range_portable(p, '0', '9');
 }
 
 // Bit i is set when p[i] is a hexadecimal digit, for i from 0 to 15: a
@@ -105,11 +111,7 @@ inline unsigned hex_digit_bits_portable(char const *p) {
 
 // Bit i is set when p[i] is a decimal digit other than 0, for i from 0 to 15.
 inline unsigned non_zero_digit_bits_portable(char const *p) {
-  unsigned bits = 0;
-  for (int half = 0; half < 2; ++half)
-    bits |= gather_high_bits(bytes_in_range(load_little_endian(p + 8 * half), '1', '9'))
-            << (8 * half);
-  return bits;
+  return bits_in_range_portable(p, '1', '9');
 }
 
 // The first 16 digits of a mantissa, one value (0 to 9) a byte, digit i in
@@ -122,6 +124,15 @@ inline bool operator==(sixteen_digits a, sixteen_digits b) {
   return a.first == b.first && a.second == b.second;
 }
 
+// Digits i to i + 7 of a mantissa at p whose point, if any, is at p[point]:
+// digit k is p[k] before the point and p[k + 1] from it on. 9 bytes at p + i
+// are read.
+inline std::uint64_t eight_mantissa_bytes(char const *p, int i, int point) {
+  std::uint64_t before_point = first_bytes_of_word(point - i);
+  return (load_little_endian(p + i) & before_point) |
+         (load_little_endian(p + i + 1) & ~before_point);
+}
+
 // The first 16 digits of a mantissa: digit i is p[i] before the point,
 // p[i + 1] from the point on, and digits from `count` on are zeros. `point`
 // and `count` are at most 16; 17 bytes at p are read.
@@ -129,9 +140,7 @@ inline sixteen_digits read_sixteen_digits_portable(char const *p, int point, int
   constexpr std::uint64_t zeros = 0x3030303030303030;
   std::uint64_t eights[2];
   for (int i = 0; i < 16; i += 8) {
-    std::uint64_t before_point = first_bytes_of_word(point - i);
-    std::uint64_t word = (load_little_endian(p + i) & before_point) |
-                         (load_little_endian(p + i + 1) & ~before_point);
+    std::uint64_t word = eight_mantissa_bytes(p, i, point);
     std::uint64_t digits = first_bytes_of_word(count - i);
     // Digits are '0' or more: no byte borrows.
     eights[i / 8] = (word & digits) - (zeros & digits);

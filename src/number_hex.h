@@ -19,9 +19,7 @@ inline std::uint64_t hex_mantissa_value(char const *p, int point, int count) {
   constexpr std::uint64_t zeros = 0x3030303030303030;
   std::uint64_t halves[2];
   for (int i = 0; i < 16; i += 8) {
-    std::uint64_t before_point = first_bytes_of_word(point - i);
-    std::uint64_t word = (load_little_endian(p + i) & before_point) |
-                         (load_little_endian(p + i + 1) & ~before_point);
+    std::uint64_t word = eight_mantissa_bytes(p, i, point);
     std::uint64_t digits = first_bytes_of_word(count - i);
     halves[i / 8] = eight_hex_digits_value((word & digits) | (zeros & ~digits));
   }

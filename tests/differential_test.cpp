@@ -311,6 +311,24 @@ TEST(FastEngine, SharedDigitsSettleOnlyPairsWithinTolerance) {
 }
 
 // The same pairs through the whole engine, a few to an output.
+// An output of 1 to `most` lines, each a pair from `make`; with `tail`, half
+// of them go on with a long line, so that the last pair is not at the end of
+// the output, where the fast readers read from a copy.
+template <class Make>
+generated_pair lines_of_pairs(random_engine &r, std::size_t most, bool tail, Make make) {
+  generated_pair p;
+  for (std::size_t k = 1 + pick(r, most); k > 0; --k) {
+    generated_pair pair = make();
+    p.judge += pair.judge + "\n";
+    p.team += pair.team + "\n";
+  }
+  if (tail && pick(r, 2) == 0) {
+    p.judge += std::string(80, '7') + "\n";
+    p.team += std::string(80, '7') + "\n";
+  }
+  return p;
+}
+
 TEST(FastEngine, SharedDigitPairsAgreeWithThePlainPath) {
   random_engine r(20);
   int verdicts[2] = {0, 0};
@@ -321,12 +339,7 @@ TEST(FastEngine, SharedDigitPairsAgreeWithThePlainPath) {
     s.float_absolute_tolerance = some_tolerance(r);
     s.float_relative_tolerance = some_tolerance(r);
     if (s.float_absolute_tolerance < 0 && s.float_relative_tolerance < 0) continue;
-    generated_pair p;
-    for (std::size_t k = 1 + pick(r, 8); k > 0; --k) {
-      generated_pair pair = shared_digit_pair(r);
-      p.judge += pair.judge + "\n";
-      p.team += pair.team + "\n";
-    }
+    generated_pair p = lines_of_pairs(r, 8, false, [&] { return shared_digit_pair(r); });
     run_outcome expected;
     ASSERT_TRUE(paths_agree(s, p.judge, p.team, expected));
     ++verdicts[expected.status - 42];
@@ -407,18 +420,7 @@ TEST(FastEngine, HexadecimalTeamNumbersAgreeWithThePlainPath) {
     s.float_relative_tolerance = tolerances[pick(r, std::size(tolerances))];
     if (s.float_absolute_tolerance < 0 && s.float_relative_tolerance < 0)
       s.float_relative_tolerance = 1e-6;
-    generated_pair p;
-    for (std::size_t k = 1 + pick(r, 6); k > 0; --k) {
-      generated_pair pair = hex_team_pair(r, s);
-      p.judge += pair.judge + "\n";
-      p.team += pair.team + "\n";
-    }
-    // A pair at the end of the team output, where the fast reader reads from
-    // a copy, or bytes after it all.
-    if (pick(r, 2) == 0) {
-      p.judge += std::string(80, '7') + "\n";
-      p.team += std::string(80, '7') + "\n";
-    }
+    generated_pair p = lines_of_pairs(r, 6, true, [&] { return hex_team_pair(r, s); });
     run_outcome expected;
     ASSERT_TRUE(paths_agree(s, p.judge, p.team, expected));
     ++verdicts[expected.status - 42];
@@ -539,16 +541,7 @@ TEST(FastEngine, TextsOfOneValue) {
     s.float_relative_tolerance = tolerances[pick(r, std::size(tolerances))];
     if (s.float_absolute_tolerance < 0 && s.float_relative_tolerance < 0)
       s.float_absolute_tolerance = 0;
-    generated_pair p;
-    for (std::size_t k = 1 + pick(r, 6); k > 0; --k) {
-      generated_pair pair = same_value_pair(r);
-      p.judge += pair.judge + "\n";
-      p.team += pair.team + "\n";
-    }
-    if (pick(r, 2) == 0) {
-      p.judge += std::string(80, '7') + "\n";
-      p.team += std::string(80, '7') + "\n";
-    }
+    generated_pair p = lines_of_pairs(r, 6, true, [&] { return same_value_pair(r); });
     run_outcome expected;
     ASSERT_TRUE(paths_agree(s, p.judge, p.team, expected));
     ++verdicts[expected.status - 42];
