@@ -163,42 +163,74 @@ inline char const *same_integer_with_zero_fraction(shared_digit_rule const &rule
   return is_space(static_cast<unsigned char>(t[end])) ? t + end : nullptr;
 }
 
-// The team token at t against the judge's plain decimal `judge`, laid out
-// from j with its number ending at j + judge_length: the end of the team
-// token when the two settle the pair by the digits they share, or null. Both
-// texts have 64 bytes readable.
-inline char const *settle_by_shared_digits(shared_digit_rule const &rule,
-                                           plain_decimal const &judge, char const *j,
-                                           std::ptrdiff_t judge_length, char const *t) {
-  std::ptrdiff_t sign = judge.digits - j;
-  std::ptrdiff_t point = sign + judge.integer_digits;
-  std::ptrdiff_t mantissa = point + 1 + judge.fraction_digits;
-  std::ptrdiff_t exponent_length = judge_length - mantissa; // the exponent's text
-  if (judge.fraction_digits == 0 && point == judge_length)
-    return same_integer_with_zero_fraction(rule, j, judge_length, t);
-  // A fraction, within the 32 bytes compared, and an exponent of 8 bytes at
-  // most that keeps both numbers far from the ends of the doubles.
-  if (judge.fraction_digits == 0 || judge_length >= 32 || exponent_length > 8 ||
-      judge.exponent < -290 || judge.exponent + judge.integer_digits > 290)
+// The number pair at j and t settled by the digits the two texts share, as
+// shared_digit_rule states: the end of the team token, with the judge's in
+// j_stop, or null. The judge token must be a plain decimal with a fraction,
+// [+-] digits . digits [(e|E) [+-] digits], ending at whitespace within its
+// first 32 bytes, with an exponent text of 8 bytes at most that keeps both
+// numbers far from the ends of the doubles; or an integer, which settles
+// against the same digits with a point and zeros. The judge's layout is read
+// here from the digit mask of its first 32 bytes, not by parse_plain_decimal:
+// this is the path that most pairs of an output printed like the judge's
+// take, and laid out here for this one form, they take a tenth less time.
+// The tests hold what it takes for a number to the scan. Both texts have 64
+// bytes readable.
+inline char const *settle_by_shared_digits(shared_digit_rule const &rule, char const *j,
+                                           char const *t, char const *&j_stop) {
+  // Bit i is set where j[i] is no digit, and at every bit from 32 on, so that
+  // every run of digits ends by byte 32.
+  std::uint64_t not_digit =
+      ~(std::uint64_t{digit_bits(j)} | std::uint64_t{digit_bits(j + 16)} << 16);
+  auto run_end = [not_digit](int from) { // from < 64
+    return count_trailing_zeros(not_digit >> from) + from;
+  };
+  int sign = (j[0] == '-') | (j[0] == '+');
+  int point = run_end(sign); // at most 32: j[point] is readable
+  int integer_digits = point - sign;
+  if (j[point] != '.') {
+    if (integer_digits == 0 || !is_space(static_cast<unsigned char>(j[point]))) return nullptr;
+    j_stop = j + point;
+    return same_integer_with_zero_fraction(rule, j, point, t);
+  }
+  int mantissa = run_end(point + 1);
+  int exponent_length = 0; // the exponent's text
+  std::int64_t exponent = 0;
+  if ((j[mantissa] | 0x20) == 'e') {
+    int first = mantissa + 1;
+    bool negative_exponent = j[first] == '-';
+    first += negative_exponent | (j[first] == '+');
+    int length = run_end(first) - first;
+    exponent_length = first + length - mantissa;
+    if (length == 0 || exponent_length > 8) return nullptr;
+    exponent = short_digits_value(j + first, length);
+    if (negative_exponent) exponent = -exponent;
+  }
+  int judge_length = mantissa + exponent_length;
+  // A fraction, within the 32 bytes compared, and an exponent that keeps both
+  // numbers far from the ends of the doubles.
+  if (mantissa == point + 1 || judge_length >= 32 ||
+      !is_space(static_cast<unsigned char>(j[judge_length])) || exponent < -290 ||
+      exponent + integer_digits > 290)
     return nullptr;
+  j_stop = j + judge_length;
   std::uint64_t equal = equal_bits(j, t) | std::uint64_t{equal_bits(j + 16, t + 16)} << 16;
-  std::ptrdiff_t shared = std::min<std::ptrdiff_t>(count_trailing_zeros(~equal), mantissa);
-  bool lead = judge.integer_digits > 0 && *judge.digits != '0';
-  int needed = exponent_length == 0 ? rule.needed[judge.integer_digits][lead]
-               : lead               ? rule.needed_with_exponent[judge.integer_digits]
+  int shared = std::min(count_trailing_zeros(~equal), mantissa);
+  bool lead = integer_digits > 0 && j[sign] != '0';
+  int needed = exponent_length == 0 ? rule.needed[integer_digits][lead]
+               : lead               ? rule.needed_with_exponent[integer_digits]
                                     : 127;
   // Without integer digits, the team's text needs a fraction digit to be a
   // number at all: "." is none.
-  if (shared - point - 1 < std::max(needed, judge.integer_digits == 0 ? 1 : 0)) return nullptr;
+  if (shared - point - 1 < std::max(needed, integer_digits == 0 ? 1 : 0)) return nullptr;
   // The team's text goes on with digits alone, if any, then the judge's
   // exponent text, then whitespace.
   std::uint64_t digits = digit_bits(t) | std::uint64_t{digit_bits(t + 16)} << 16;
   int end = count_trailing_zeros(~digits & ~std::uint64_t{0} << shared);
-  std::uint64_t exponent_bytes = first_bytes_of_word(static_cast<int>(exponent_length));
+  std::uint64_t exponent_bytes = first_bytes_of_word(exponent_length);
   if (end >= 32 ||
       ((load_little_endian(t + end) ^ load_little_endian(j + mantissa)) & exponent_bytes) != 0)
     return nullptr;
-  end += static_cast<int>(exponent_length);
+  end += exponent_length;
   return is_space(static_cast<unsigned char>(t[end])) ? t + end : nullptr;
 }
 
@@ -294,21 +326,18 @@ inline void accept_number_pairs(comparison_settings const &s, shared_digit_rule 
         t_stop = t + length;
       }
     }
-    plain_decimal judge_digits;
-    bool judge_ends_inside = false;
-    if (t_stop == nullptr) {
-      j_stop = parse_plain_decimal(j, j_end, judge_digits);
-      judge_ends_inside = j_stop != nullptr && j_stop != j_end;
-      if (room && judge_ends_inside && is_due(shared_digits)) {
-        t_stop = settle_by_shared_digits(rule, judge_digits, j, j_stop - j, t);
-        count_try(shared_digits, t_stop != nullptr);
-      }
+    if (t_stop == nullptr && room && is_due(shared_digits)) {
+      t_stop = settle_by_shared_digits(rule, j, t, j_stop);
+      count_try(shared_digits, t_stop != nullptr);
     }
     if (t_stop == nullptr) {
       double judge_value, team_value;
+      plain_decimal judge_digits;
       leading_digits judge_lead;
       bool settled = false;
-      if (judge_ends_inside && read_leading_digits(judge_digits, j_end, judge_lead)) {
+      j_stop = parse_plain_decimal(j, j_end, judge_digits);
+      if (j_stop != nullptr && j_stop != j_end &&
+          read_leading_digits(judge_digits, j_end, judge_lead)) {
         if (room && starts_hexadecimal(t)) {
           // A team that prints its doubles in hexadecimal: its value, exact,
           // stands for an approximate one (see surely_within_tolerance).

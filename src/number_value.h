@@ -80,7 +80,15 @@ inline double power_of_two(int k) {
 // has its last bit at 2^-1074), or overflows to infinity as the scan does.
 // Below 2^-1022 that takes two steps, the first exact in the normal range.
 inline double hex_value_of(std::uint64_t m, std::int64_t exponent, bool sticky, bool negative) {
-  auto with_sign = [negative](double magnitude) { return negative ? -magnitude : magnitude; };
+  // The sign bit set without a branch: signs vary from number to number, and
+  // a branch on them is mispredicted half the time.
+  auto with_sign = [negative](double magnitude) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    bits |= std::uint64_t{negative} << 63;
+    std::memcpy(&magnitude, &bits, sizeof bits);
+    return magnitude;
+  };
   if (m == 0) return with_sign(0.0);
   // Most values need no rounding: m below 2^53 converts exactly, and with
   // the exponent in [-1022, 971], m * 2^exponent lies in [2^-1022, 2^1024)

@@ -281,9 +281,11 @@ IN_LINE inline bool read_leading_digits(plain_decimal const &d, char const *end,
     std::uint64_t non_zero = (non_zero_digit_bits(first) | non_zero_digit_bits(first + 16) << 16) &
                              ((std::uint64_t{1} << mantissa_bytes) - 1);
     int f = count_trailing_zeros(non_zero | std::uint64_t{1} << mantissa_bytes);
+    // Whether the first such digit is past the point varies from number to
+    // number: masks, not branches.
     past_point = f > integer_digits;
-    n -= past_point ? f - 1 : f;
-    integer_digits = past_point ? 0 : integer_digits - f;
+    n -= f - past_point;
+    integer_digits = (integer_digits - f) & -static_cast<int>(!past_point);
     first += f;
   } else if ((integer_digits == 0) | (*first == '0')) {
     for (; integer_digits > 0 && *first == '0'; --integer_digits, --n) ++first;
@@ -300,8 +302,9 @@ IN_LINE inline bool read_leading_digits(plain_decimal const &d, char const *end,
     std::memcpy(copy, first, static_cast<std::size_t>(end - first));
     first = copy;
   }
+  // Past the point, integer_digits is 0 and no point lies among the digits.
   l.digits =
-      read_sixteen_digits(first, past_point ? 16 : std::min(integer_digits, 16), std::min(n, 16));
+      read_sixteen_digits(first, std::min(integer_digits + 16 * past_point, 16), std::min(n, 16));
   // The sixteen digits are the mantissa times 10^(16 - n).
   l.q = d.exponent - d.fraction_digits + (n - 16);
   if (l.q < -300 || l.q > 280) return false;
@@ -313,8 +316,11 @@ IN_LINE inline bool read_leading_digits(plain_decimal const &d, char const *end,
 // The value of the leading digits, approximately (see approximate_value).
 inline double leading_digits_value(leading_digits const &l) {
   // The sign goes on the digits, below 2^63, before they convert.
+  // Negated without a branch, as two's complement does: signs vary from
+  // number to number.
   auto w = static_cast<std::int64_t>(sixteen_digits_value(l.digits));
-  return static_cast<double>(l.negative ? -w : w) * power_of_ten(static_cast<int>(l.q));
+  std::int64_t negative = l.negative;
+  return static_cast<double>((w ^ -negative) + negative) * power_of_ten(static_cast<int>(l.q));
 }
 
 // The approximate value stage: the first 16 significant digits of the

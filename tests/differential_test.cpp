@@ -250,6 +250,10 @@ generated_pair shared_digit_pair(random_engine &r) {
   static char const *const exponents[] = {"", "", "", "e-13", "E+05", "e7", "e-300", "e290", "e-0"};
   std::string exponent = exponents[pick(r, std::size(exponents))];
   std::string judge = sign + digits + exponent;
+  if (pick(r, 12) == 0) { // now and then no number at all, or one with a long exponent
+    static char const *const spoilers[] = {"x", "e", "E+", ".", "e123456789", "-", "e-9999999"};
+    judge += spoilers[pick(r, std::size(spoilers))];
+  }
   std::size_t shared = pick(r, sign.size() + digits.size() + 1);
   std::string team = judge.substr(0, shared);
   for (std::size_t n = pick(r, 12); n > 0; --n) team += static_cast<char>('0' + pick(r, 10));
@@ -291,14 +295,12 @@ TEST(FastEngine, SharedDigitsSettleOnlyPairsWithinTolerance) {
     // Inside buffers that go on, as the fast engine meets numbers.
     std::string judge = p.judge + "\n" + std::string(64, '5');
     std::string team = p.team + "\n" + std::string(64, '5');
-    plain_decimal judge_digits;
-    char const *j_stop =
-        parse_plain_decimal(judge.data(), judge.data() + judge.size(), judge_digits);
-    ASSERT_NE(j_stop, nullptr) << p.judge;
-    char const *t_stop = settle_by_shared_digits(shared_digit_rule_for(s), judge_digits,
-                                                 judge.data(), j_stop - judge.data(), team.data());
+    char const *j_stop = nullptr;
+    char const *t_stop =
+        settle_by_shared_digits(shared_digit_rule_for(s), judge.data(), team.data(), j_stop);
     if (t_stop == nullptr) continue;
     ++settled;
+    ASSERT_EQ(j_stop, judge.data() + p.judge.size()) << p.judge << " " << p.team;
     ASSERT_EQ(t_stop, team.data() + p.team.size()) << p.judge << " " << p.team;
     double judge_value, team_value;
     ASSERT_TRUE(read_number(p.judge.data(), p.judge.size(), judge_value));
