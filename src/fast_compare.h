@@ -333,27 +333,29 @@ inline void accept_number_pairs(comparison_settings const &s, shared_digit_rule 
     if (t_stop == nullptr) {
       double judge_value, team_value;
       plain_decimal judge_digits;
-      leading_digits judge_lead;
       bool settled = false;
       j_stop = parse_plain_decimal(j, j_end, judge_digits);
       if (j_stop != nullptr && j_stop != j_end &&
-          read_leading_digits(judge_digits, j_end, judge_lead)) {
+          approximate_value(judge_digits, j_end, judge_value)) {
         if (room && starts_hexadecimal(t)) {
           // A team that prints its doubles in hexadecimal: its value, exact,
           // stands for an approximate one (see surely_within_tolerance).
-          judge_value = leading_digits_value(judge_lead);
           t_stop = read_hex_number(t, t_end, team_value);
           settled = t_stop != nullptr && t_stop != t_end &&
                     surely_within_tolerance(s, judge_value, team_value);
         } else {
           plain_decimal team_digits;
-          leading_digits team_lead;
           t_stop = parse_plain_decimal(t, t_end, team_digits);
-          settled = t_stop != nullptr && t_stop != t_end &&
-                    read_leading_digits(team_digits, t_end, team_lead) &&
-                    ((rule.same_text_accepted && same_value(judge_lead, team_lead)) ||
-                     surely_within_tolerance(s, leading_digits_value(judge_lead),
-                                             leading_digits_value(team_lead)));
+          bool team_ends_inside = t_stop != nullptr && t_stop != t_end;
+          settled = team_ends_inside && approximate_value(team_digits, t_end, team_value) &&
+                    surely_within_tolerance(s, judge_value, team_value);
+          // Under a tolerance too fine for the approximate values, two texts
+          // of one value ("0.00002084" and "2.084e-05") are still within it.
+          leading_digits judge_lead, team_lead;
+          settled = settled || (team_ends_inside && rule.same_text_accepted &&
+                                read_leading_digits(judge_digits, j_end, judge_lead) &&
+                                read_leading_digits(team_digits, t_end, team_lead) &&
+                                same_value(judge_lead, team_lead));
         }
       }
       if (!settled) {

@@ -323,21 +323,48 @@ inline double leading_digits_value(leading_digits const &l) {
   return static_cast<double>((w ^ -negative) + negative) * power_of_ten(static_cast<int>(l.q));
 }
 
-// The approximate value stage: the first 16 significant digits of the
-// mantissa as an integer (read_leading_digits), times a power of ten from a
-// table. False out of the range where its bound holds. `end` bounds the
-// bytes that may be read: the number's and after.
+// The value of a mantissa of 16 digits at most, approximately: its digits,
+// then zeros up to 16, as an integer W, times a power of ten 10^q from a
+// table. False for more digits, near `end` (17 bytes from the first digit are
+// read), or when q lies out of [-285, 280]. No leading zero is skipped: below
+// 17 digits none needs to be, and most numbers a program prints have no more.
 //
-// Within approximation_error because: the 16 digits w are at least 10^15 (or
-// all 0, and the value is exactly 0), so the dropped digits are less than
-// 10^-15 < 2^-49.8 of the value. Three roundings to nearest follow, each
-// within 2^-53: w (below 10^16 < 2^54) to a double, the table's power of ten,
-// and the product; a wider evaluation format only makes them closer. With
-// q in [-300, 280], the product lies between 10^-285 and 10^296, normal
-// doubles, so no rounding is a subnormal's or an overflow. That is
-// 1.0e-15 + 3.4e-16 of the value, below 2^-49; the exact stage's value is
-// within 2^-53 of the value too, so the two are within 2^-45 of each other.
+// Within approximation_error because: nothing is dropped, so the value is
+// exactly W * 10^q, W below 10^16. Three roundings to nearest follow, each
+// within 2^-53: W to a double, the table's power of ten, and the product; a
+// wider evaluation format only makes them closer. With W at least 1 (or 0,
+// and the value exactly 0) and q in [-285, 280], the product lies between
+// 10^-285 and 10^296, normal doubles: no rounding is a subnormal's or an
+// overflow. That is within 2^-51 of the value, and the exact stage's within
+// 2^-53: the two are within 2^-45 of each other.
+IN_LINE inline bool whole_mantissa_value(plain_decimal const &d, char const *end, double &value) {
+  int n = d.integer_digits + d.fraction_digits;
+  std::int64_t q = d.exponent - d.fraction_digits - (16 - n);
+  if (n > 16 || end - d.digits < 17 || q < -285 || q > 280) return false;
+  auto w = static_cast<std::int64_t>(
+      sixteen_digits_value(read_sixteen_digits(d.digits, d.integer_digits, n)));
+  // Negated without a branch, as two's complement does: signs vary from
+  // number to number.
+  std::int64_t negative = d.negative;
+  value = static_cast<double>((w ^ -negative) + negative) * power_of_ten(static_cast<int>(q));
+  return true;
+}
+
+// The approximate value stage: a plain decimal's value within
+// approximation_error, from its whole mantissa when it has 16 digits at most,
+// else from its first 16 significant digits (read_leading_digits). False out
+// of the range where that bound holds. `end` bounds the bytes that may be
+// read: the number's and after.
+//
+// The leading digits' value is within approximation_error because: the 16
+// digits w are at least 10^15 (or all 0, and the value is exactly 0), so the
+// dropped digits are less than 10^-15 < 2^-49.8 of the value. Three roundings
+// to nearest follow, as above, and with q in [-300, 280], the product lies
+// between 10^-285 and 10^296. That is 1.0e-15 + 3.4e-16 of the value, below
+// 2^-49; the exact stage's value is within 2^-53 of the value too, so the two
+// are within 2^-45 of each other.
 inline bool approximate_value(plain_decimal const &d, char const *end, double &value) {
+  if (whole_mantissa_value(d, end, value)) return true;
   leading_digits l;
   if (!read_leading_digits(d, end, l)) return false;
   value = leading_digits_value(l);
