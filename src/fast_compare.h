@@ -303,15 +303,23 @@ inline void accept_number_pairs(comparison_settings const &s, shared_digit_rule 
                                 byte_reader &judge, byte_reader &team) {
   char const *const j_end = judge.buf + judge.end;
   char const *const t_end = team.buf + team.end;
+  // Where the next pair starts, whitespace before it included. The readers
+  // take these on leaving: no pair after them is accepted.
+  char const *j_next = judge.buf + judge.begin;
+  char const *t_next = team.buf + team.begin;
+  auto leave = [&] {
+    judge.begin = static_cast<std::size_t>(j_next - judge.buf);
+    team.begin = static_cast<std::size_t>(t_next - team.buf);
+  };
   occasional_shortcut same_text, shared_digits;
   for (;;) {
-    char const *j = judge.buf + judge.begin;
-    char const *t = team.buf + team.begin;
+    char const *j = j_next;
+    char const *t = t_next;
     if (s.space_change_sensitive) {
       // Whitespace runs must match byte for byte. A team run that goes on
       // further fails the number read below, which starts on its next byte.
       for (; j < j_end && is_space(*j); ++j, ++t)
-        if (t == t_end || *t != *j) return;
+        if (t == t_end || *t != *j) return leave();
     } else {
       while (j < j_end && is_space(*j)) ++j;
       while (t < t_end && is_space(*t)) ++t;
@@ -364,14 +372,14 @@ inline void accept_number_pairs(comparison_settings const &s, shared_digit_rule 
         if ((j_stop = read_pair_number(j, j_end, judge_value)) == nullptr ||
             (t_stop = read_pair_number(t, t_end, team_value)) == nullptr ||
             !within_tolerance(s, judge_value, team_value))
-          return;
+          return leave();
       }
     }
     // Each number ended at a whitespace byte, which the next turn would skip
     // where whitespace is free.
     std::size_t ending = s.space_change_sensitive ? 0 : 1;
-    judge.begin = static_cast<std::size_t>(j_stop - judge.buf) + ending;
-    team.begin = static_cast<std::size_t>(t_stop - team.buf) + ending;
+    j_next = j_stop + ending;
+    t_next = t_stop + ending;
   }
 }
 
