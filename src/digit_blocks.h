@@ -40,19 +40,23 @@ inline std::uint64_t eight_digits_value(std::uint64_t word) {
   return fast_float::parse_eight_digits_unrolled(word);
 }
 
+// The bytes of a word in the other order.
+inline std::uint64_t byte_swap(std::uint64_t word) {
+#if defined(__GNUC__)
+  return __builtin_bswap64(word);
+#else
+  word = (word & 0x00FF00FF00FF00FF) << 8 | (word >> 8 & 0x00FF00FF00FF00FF);
+  word = (word & 0x0000FFFF0000FFFF) << 16 | (word >> 16 & 0x0000FFFF0000FFFF);
+  return word << 32 | word >> 32;
+#endif
+}
+
 // The value of eight hexadecimal digits, the first in the lowest byte. Each
 // byte's low four bits are a digit's value, or for a letter (bit 6 set) its
 // value less 9; then the nibbles are packed, the first byte's on top, by
 // halving the number of lanes three times.
 inline std::uint32_t eight_hex_digits_value(std::uint64_t word) {
-  std::uint64_t nibbles = (word & 0x0F0F0F0F0F0F0F0F) + 9 * (word >> 6 & byte_ones);
-#if defined(__GNUC__)
-  nibbles = __builtin_bswap64(nibbles);
-#else
-  nibbles = (nibbles & 0x00FF00FF00FF00FF) << 8 | (nibbles >> 8 & 0x00FF00FF00FF00FF);
-  nibbles = (nibbles & 0x0000FFFF0000FFFF) << 16 | (nibbles >> 16 & 0x0000FFFF0000FFFF);
-  nibbles = nibbles << 32 | nibbles >> 32;
-#endif
+  std::uint64_t nibbles = byte_swap((word & 0x0F0F0F0F0F0F0F0F) + 9 * (word >> 6 & byte_ones));
   nibbles = (nibbles | nibbles >> 4) & 0x00FF00FF00FF00FF;
   nibbles = (nibbles | nibbles >> 8) & 0x0000FFFF0000FFFF;
   return static_cast<std::uint32_t>(nibbles | nibbles >> 16);
@@ -146,6 +150,21 @@ inline sixteen_digits read_sixteen_digits_portable(char const *p, int point, int
     eights[i / 8] = (word & digits) - (zeros & digits);
   }
   return {eights[0], eights[1]};
+}
+
+// The value of a hexadecimal mantissa's first `count` digits (1 to 16): digit
+// i is p[i] before the point, p[i + 1] from the point on. `point` is at most
+// 16; 17 bytes at p are read.
+inline std::uint64_t hex_mantissa_value_portable(char const *p, int point, int count) {
+  constexpr std::uint64_t zeros = 0x3030303030303030;
+  std::uint64_t halves[2];
+  for (int i = 0; i < 16; i += 8) {
+    std::uint64_t word = eight_mantissa_bytes(p, i, point);
+    std::uint64_t digits = first_bytes_of_word(count - i);
+    halves[i / 8] = eight_hex_digits_value((word & digits) | (zeros & ~digits));
+  }
+  // The digits past `count` were read as zeros at the bottom.
+  return (halves[0] << 32 | halves[1]) >> (4 * (16 - count));
 }
 
 // The value of the 16 digits, below 10^16: each eight as fast_float values
@@ -242,28 +261,57 @@ inline unsigned hex_digit_bits_sse2(char const *p) {
   return static_cast<unsigned>(_mm_movemask_epi8(found));
 }
 
-inline sixteen_digits read_sixteen_digits_sse2(char const *p, int point, int count) {
-  // Sixteen bytes of all ones and then sixteen zeros: read from 16 - k on,
-  // a mask of the first k bytes.
+// A mask of the first k bytes, k from 0 to 16.
+inline __m128i first_bytes_sse2(int k) {
+  // Sixteen bytes of all ones and then sixteen zeros: read from 16 - k on.
   static signed char const ones_then_zeros[32] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
                                                   -1, -1, -1, -1, -1, 0,  0,  0,  0,  0,  0,
                                                   0,  0,  0,  0,  0,  0,  0,  0,  0,  0};
-  auto first_bytes = [](int k) {
-    return _mm_loadu_si128(reinterpret_cast<__m128i const *>(ones_then_zeros + 16 - k));
-  };
+  return _mm_loadu_si128(reinterpret_cast<__m128i const *>(ones_then_zeros + 16 - k));
+}
+
+// The 16 bytes of a mantissa at p from which its point at p[point] is taken
+// out: p[i] before it, p[i + 1] from it on. 17 bytes at p are read.
+inline __m128i mantissa_bytes_sse2(char const *p, int point) {
   auto load = [](char const *q) { return _mm_loadu_si128(reinterpret_cast<__m128i const *>(q)); };
-  __m128i before_point = first_bytes(point);
-  __m128i digits = _mm_or_si128(_mm_and_si128(before_point, load(p)),
-                                _mm_andnot_si128(before_point, load(p + 1)));
-  digits = _mm_and_si128(_mm_sub_epi8(digits, _mm_set1_epi8('0')), first_bytes(count));
+  __m128i before_point = first_bytes_sse2(point);
+  return _mm_or_si128(_mm_and_si128(before_point, load(p)),
+                      _mm_andnot_si128(before_point, load(p + 1)));
+}
+
+// The low 8 bytes of a vector, byte 0 lowest.
+inline std::uint64_t low_word_sse2(__m128i v) {
 #if defined(__x86_64__) || defined(_M_X64)
-  return {static_cast<std::uint64_t>(_mm_cvtsi128_si64(digits)),
-          static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(digits, digits)))};
+  return static_cast<std::uint64_t>(_mm_cvtsi128_si64(v));
 #else
   unsigned char bytes[16];
-  _mm_storeu_si128(reinterpret_cast<__m128i *>(bytes), digits);
-  return {load_little_endian(bytes), load_little_endian(bytes + 8)};
+  _mm_storeu_si128(reinterpret_cast<__m128i *>(bytes), v);
+  return load_little_endian(bytes);
 #endif
+}
+
+inline sixteen_digits read_sixteen_digits_sse2(char const *p, int point, int count) {
+  __m128i digits = _mm_and_si128(_mm_sub_epi8(mantissa_bytes_sse2(p, point), _mm_set1_epi8('0')),
+                                 first_bytes_sse2(count));
+  return {low_word_sse2(digits), low_word_sse2(_mm_unpackhi_epi64(digits, digits))};
+}
+
+inline std::uint64_t hex_mantissa_value_sse2(char const *p, int point, int count) {
+  __m128i digits = first_bytes_sse2(count);
+  __m128i bytes = _mm_or_si128(_mm_and_si128(digits, mantissa_bytes_sse2(p, point)),
+                               _mm_andnot_si128(digits, _mm_set1_epi8('0')));
+  // A digit's value is its low four bits, and 9 more for a letter: a to f
+  // and A to F are above '9', the decimal digits are not.
+  __m128i values =
+      _mm_add_epi8(_mm_and_si128(bytes, _mm_set1_epi8(0x0F)),
+                   _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('9')), _mm_set1_epi8(9)));
+  // Two digits to a byte, the first on top: in each 16-bit lane, the first
+  // digit is the low byte.
+  __m128i pairs = _mm_and_si128(_mm_or_si128(_mm_slli_epi16(values, 4), _mm_srli_epi16(values, 8)),
+                                _mm_set1_epi16(0xFF));
+  // The first pair is the lowest byte: swapped, the highest. The digits past
+  // `count` were zeros at the bottom.
+  return byte_swap(low_word_sse2(_mm_packus_epi16(pairs, pairs))) >> (4 * (16 - count));
 }
 
 inline std::uint64_t sixteen_digits_value_sse2(sixteen_digits d) {
@@ -313,6 +361,9 @@ inline unsigned exponent_or_n_bits(char const *p) {
 }
 inline sixteen_digits read_sixteen_digits(char const *p, int point, int count) {
   return DIGIT_BLOCKS_FORM(read_sixteen_digits)(p, point, count);
+}
+inline std::uint64_t hex_mantissa_value(char const *p, int point, int count) {
+  return DIGIT_BLOCKS_FORM(hex_mantissa_value)(p, point, count);
 }
 
 inline int count_trailing_zeros(std::uint64_t word) { // word != 0

@@ -12,21 +12,6 @@
 #include "number_value.h"
 #include "text.h"
 
-// The mantissa's first `count` hexadecimal digits at p (1 to 16), the digit
-// at p[point] and after taken from one byte further on, past the point.
-// 17 bytes at p are read.
-inline std::uint64_t hex_mantissa_value(char const *p, int point, int count) {
-  constexpr std::uint64_t zeros = 0x3030303030303030;
-  std::uint64_t halves[2];
-  for (int i = 0; i < 16; i += 8) {
-    std::uint64_t word = eight_mantissa_bytes(p, i, point);
-    std::uint64_t digits = first_bytes_of_word(count - i);
-    halves[i / 8] = eight_hex_digits_value((word & digits) | (zeros & ~digits));
-  }
-  // The digits past `count` were read as zeros at the bottom.
-  return (halves[0] << 32 | halves[1]) >> (4 * (16 - count));
-}
-
 // Whether the text at p starts as a hexadecimal number does, with "0x" after
 // a sign if any. 3 bytes at p are read.
 inline bool starts_hexadecimal(char const *p) {

@@ -139,6 +139,33 @@ TEST(DigitBlocks, SixteenDigits) {
   }
 }
 
+// A hexadecimal mantissa of 1 to 16 digits of either case, with a point
+// anywhere among them or none.
+TEST(DigitBlocks, HexMantissa) {
+  static char const hex[] = "0123456789abcdefABCDEF";
+  std::mt19937_64 r(23);
+  for (int round = 0; round < 100000; ++round) {
+    int point = static_cast<int>(r() % 17);
+    int count = 1 + static_cast<int>(r() % 16);
+    std::string text(17, '0');
+    for (char &c : text) c = hex[r() % 22];
+    if (r() % 4 != 0)
+      text[point] = '.';
+    else
+      point = 16;
+    std::uint64_t expected = 0;
+    for (int i = 0; i < count; ++i) {
+      char d = text[i < point ? i : i + 1];
+      expected =
+          expected * 16 + static_cast<std::uint64_t>(d <= '9' ? d - '0' : (d | 0x20) - 'a' + 10);
+    }
+    ASSERT_EQ(hex_mantissa_value_portable(text.data(), point, count), expected)
+        << text << " " << point << " " << count;
+    ASSERT_EQ(hex_mantissa_value(text.data(), point, count), expected)
+        << text << " " << point << " " << count;
+  }
+}
+
 TEST(DigitBlocks, DecimalRunEnd) {
   std::mt19937_64 r(23);
   for (int round = 0; round < 20000; ++round) {
