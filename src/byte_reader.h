@@ -182,7 +182,12 @@ inline newline_count count_newlines(char const *p, std::size_t n) {
   for (std::size_t start = 0; start < n; start += 240) {
     std::size_t block = std::min<std::size_t>(n - start, 240);
     unsigned char in_block = 0;
-    for (std::size_t i = 0; i < block; ++i) in_block += p[start + i] == '\n';
+    // A whole block is a loop of known length, which the compiler unrolls
+    // with no test between the vectors.
+    if (block == 240)
+      for (std::size_t i = 0; i < 240; ++i) in_block += p[start + i] == '\n';
+    else
+      for (std::size_t i = 0; i < block; ++i) in_block += p[start + i] == '\n';
     c.newlines += in_block;
     if (in_block != 0) c.after_last = start + block;
   }

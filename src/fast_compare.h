@@ -311,11 +311,15 @@ inline void accept_number_pairs(comparison_settings const &s, shared_digit_rule 
     judge.begin = static_cast<std::size_t>(j_next - judge.buf);
     team.begin = static_cast<std::size_t>(t_next - team.buf);
   };
+  // Settings read once: the calls below could change them, for all the
+  // compiler knows, so that it would read them again on every pair.
+  bool const whitespace_exact = s.space_change_sensitive;
+  bool const same_text_accepted = rule.same_text_accepted;
   occasional_shortcut same_text, shared_digits;
   for (;;) {
     char const *j = j_next;
     char const *t = t_next;
-    if (s.space_change_sensitive) {
+    if (whitespace_exact) {
       // Whitespace runs must match byte for byte. A team run that goes on
       // further fails the number read below, which starts on its next byte.
       for (; j < j_end && is_space(*j); ++j, ++t)
@@ -326,7 +330,7 @@ inline void accept_number_pairs(comparison_settings const &s, shared_digit_rule 
     }
     char const *j_stop = nullptr, *t_stop = nullptr;
     bool room = j_end - j >= 64 && t_end - t >= 64;
-    if (room && rule.same_text_accepted && is_due(same_text)) {
+    if (room && same_text_accepted && is_due(same_text)) {
       std::ptrdiff_t length = same_short_token(j, t);
       count_try(same_text, length > 0);
       if (length > 0) {
@@ -377,7 +381,7 @@ inline void accept_number_pairs(comparison_settings const &s, shared_digit_rule 
     }
     // Each number ended at a whitespace byte, which the next turn would skip
     // where whitespace is free.
-    std::size_t ending = s.space_change_sensitive ? 0 : 1;
+    std::size_t ending = whitespace_exact ? 0 : 1;
     j_next = j_stop + ending;
     t_next = t_stop + ending;
   }

@@ -15,8 +15,8 @@
 // Whether the text at p starts as a hexadecimal number does, with "0x" after
 // a sign if any. 3 bytes at p are read.
 inline bool starts_hexadecimal(char const *p) {
-  int sign = p[0] == '-' || p[0] == '+';
-  return p[sign] == '0' && (p[sign + 1] | 0x20) == 'x';
+  int sign = (p[0] == '-') | (p[0] == '+');
+  return (p[sign] == '0') & ((p[sign + 1] | 0x20) == 'x');
 }
 
 // Bytes of a text that read_hex_number looks at: the number must end within
@@ -38,7 +38,7 @@ constexpr int hex_number_window = 48;
 inline char const *read_hex_number(char const *p, char const *end, double &value) {
   std::ptrdiff_t size = end - p;
   if (size < 3 || !starts_hexadecimal(p)) return nullptr;
-  int sign = p[0] == '-' || p[0] == '+';
+  int sign = (p[0] == '-') | (p[0] == '+');
   // Near `end`, the bytes are read from a copy that goes on with spaces: a
   // number that reaches `end` ends there.
   char copy[hex_number_window];

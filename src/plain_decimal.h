@@ -363,10 +363,17 @@ IN_LINE inline bool whole_mantissa_value(plain_decimal const &d, char const *end
 // between 10^-285 and 10^296. That is 1.0e-15 + 3.4e-16 of the value, below
 // 2^-49; the exact stage's value is within 2^-53 of the value too, so the two
 // are within 2^-45 of each other.
-inline bool approximate_value(plain_decimal const &d, char const *end, double &value) {
-  if (whole_mantissa_value(d, end, value)) return true;
+//
+// Only the leading digits' stage is out of line: inlined, its registers would
+// be saved and restored on every call, which most numbers pay for nothing.
+OUT_OF_LINE inline bool leading_digits_approximately(plain_decimal const &d, char const *end,
+                                                     double &value) {
   leading_digits l;
   if (!read_leading_digits(d, end, l)) return false;
   value = leading_digits_value(l);
   return true;
+}
+
+inline bool approximate_value(plain_decimal const &d, char const *end, double &value) {
+  return whole_mantissa_value(d, end, value) || leading_digits_approximately(d, end, value);
 }

@@ -5,9 +5,12 @@
 #include <cstdint>
 #include <cstring>
 
-// Whitespace of the C locale: space, and tab to carriage return.
+// Whitespace of the C locale: space, and tab to carriage return. A bit of a
+// constant for each byte up to the space: one test, where two comparisons
+// would be two branches in the loops that skip whitespace.
 inline bool is_space(unsigned char c) {
-  return c == ' ' || (c >= '\t' && c <= '\r');
+  constexpr std::uint64_t spaces = std::uint64_t{1} << ' ' | std::uint64_t{0x1F} << '\t';
+  return c <= ' ' && (spaces >> c & 1) != 0;
 }
 
 // Letter case folded for the ASCII letters alone, whatever the locale.
