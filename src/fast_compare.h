@@ -215,7 +215,9 @@ inline char const *settle_by_shared_digits(shared_digit_rule const &rule, char c
   j_stop = j + judge_length;
   std::uint64_t equal = equal_bits(j, t) | std::uint64_t{equal_bits(j + 16, t + 16)} << 16;
   int shared = std::min(count_trailing_zeros(~equal), mantissa);
-  bool lead = integer_digits > 0 && j[sign] != '0';
+  // A digit 1 to 9 first (the point is none): one test, not a branch on
+  // whether there are integer digits, as values below 1 and above alternate.
+  bool lead = static_cast<unsigned char>(j[sign] - '1') < 9;
   int needed = exponent_length == 0 ? rule.needed[integer_digits][lead]
                : lead               ? rule.needed_with_exponent[integer_digits]
                                     : 127;
