@@ -218,9 +218,7 @@ inline char const *settle_by_shared_digits(shared_digit_rule const &rule, char c
   // A digit 1 to 9 first (the point is none): one test, not a branch on
   // whether there are integer digits, as values below 1 and above alternate.
   bool lead = static_cast<unsigned char>(j[sign] - '1') < 9;
-  int needed = exponent_length == 0 ? rule.needed[integer_digits][lead]
-               : lead               ? rule.needed_with_exponent[integer_digits]
-                                    : 127;
+  int needed = rule.needed[exponent_length != 0][integer_digits][lead];
   // Without integer digits, the team's text needs a fraction digit to be a
   // number at all: "." is none.
   if (shared - point - 1 < std::max(needed, integer_digits == 0 ? 1 : 0)) return nullptr;

@@ -55,19 +55,18 @@ inline bool surely_within_tolerance(comparison_settings const &s, double judge, 
 // and f digits after it, and have the same exponent text or none, differ by
 // less than 10^(e - f) at exponent e, however their digits go on. That settles
 // most pairs of an output printed like the judge's without reading either
-// value. For a judge number of I integer digits (I < 32), `needed[I][lead]`
+// value. For a judge number of I integer digits (I < 32), `needed[0][I][lead]`
 // is the least f that makes a pair without exponent surely within
 // tolerance, `lead` telling whether the judge's first digit is other than 0
-// (so that the number is at least 10^(I - 1)); `needed_with_exponent[I]` is
-// the same for a pair with exponent whose first digit is not 0, by the
-// relative tolerance alone. 127 when no f does. `same_text_accepted`: two
+// (so that the number is at least 10^(I - 1)); `needed[1][I][lead]` is the
+// same for a pair with exponent, by the relative tolerance alone, and so
+// only where the first digit is not 0. 127 when no f does. `same_text_accepted`: two
 // texts of one finite value (alike to the last byte, or an integer and the
 // same digits with a point and zeros after it, "12" and "12.00") are within
 // tolerance, which the test accepts unless only an infinite relative
 // tolerance is in force (0 times infinity is no number).
 struct shared_digit_rule {
-  std::int8_t needed[32][2];
-  std::int8_t needed_with_exponent[32];
+  std::int8_t needed[2][32][2]; // [with an exponent][integer digits][lead]
   bool same_text_accepted;
 };
 
@@ -100,14 +99,14 @@ inline shared_digit_rule shared_digit_rule_for(comparison_settings const &s) {
     bool absolute = 8 * 0x1p-52 * below <= s.float_absolute_tolerance;
     for (int lead = 0; lead < 2; ++lead) {
       bool lead_bounds = lead == 1 && integer_digits > 0;
-      rule.needed[integer_digits][lead] = least_digits([&](double bound) {
+      rule.needed[0][integer_digits][lead] = least_digits([&](double bound) {
         return (absolute && bound <= s.float_absolute_tolerance) ||
                (relative && lead_bounds && bound <= least * s.float_relative_tolerance);
       });
+      rule.needed[1][integer_digits][lead] = least_digits([&](double bound) {
+        return relative && lead_bounds && bound <= least * s.float_relative_tolerance;
+      });
     }
-    rule.needed_with_exponent[integer_digits] = least_digits([&](double bound) {
-      return relative && integer_digits > 0 && bound <= least * s.float_relative_tolerance;
-    });
   }
   return rule;
 }
