@@ -202,8 +202,12 @@ inline char const *settle_by_shared_digits(shared_digit_rule const &rule, char c
     int length = run_end(first) - first;
     exponent_length = first + length - mantissa;
     if (length == 0 || exponent_length > 8) return nullptr;
-    exponent = short_digits_value(j + first, length);
-    if (negative_exponent) exponent = -exponent;
+    // One or two digits keep both numbers far from the ends of the doubles
+    // (below 32 integer digits): only longer exponents need their value.
+    if (length > 2) {
+      exponent = short_digits_value(j + first, length);
+      if (negative_exponent) exponent = -exponent;
+    }
   }
   int judge_length = mantissa + exponent_length;
   // A fraction, within the 32 bytes compared, and an exponent that keeps both
