@@ -247,7 +247,8 @@ generated_pair shared_digit_pair(random_engine &r) {
       digits += static_cast<char>('0' + pick(r, 10));
   }
   std::string sign = pick(r, 3) == 0 ? "" : pick(r, 4) == 0 ? "+" : "-";
-  static char const *const exponents[] = {"", "", "", "e-13", "E+05", "e7", "e-300", "e290", "e-0"};
+  static char const *const exponents[] = {"",      "",     "",    "e-13", "E+05", "e7",
+                                          "e-300", "e290", "e-0", "e99",  "E-99", "e100"};
   std::string exponent = exponents[pick(r, std::size(exponents))];
   std::string judge = sign + digits + exponent;
   if (pick(r, 12) == 0) { // now and then no number at all, or one with a long exponent
