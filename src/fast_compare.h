@@ -368,7 +368,7 @@ inline void accept_number_pairs(comparison_settings const &s, shared_digit_rule 
           // Under a tolerance too fine for the approximate values, two texts
           // of one value ("0.00002084" and "2.084e-05") are still within it.
           leading_digits judge_lead, team_lead;
-          settled = settled || (team_ends_inside && rule.same_text_accepted &&
+          settled = settled || (team_ends_inside && same_text_accepted &&
                                 read_leading_digits(judge_digits, j_end, judge_lead) &&
                                 read_leading_digits(team_digits, t_end, team_lead) &&
                                 same_value(judge_lead, team_lead));

@@ -60,11 +60,11 @@ inline bool surely_within_tolerance(comparison_settings const &s, double judge, 
 // tolerance, `lead` telling whether the judge's first digit is other than 0
 // (so that the number is at least 10^(I - 1)); `needed[1][I][lead]` is the
 // same for a pair with exponent, by the relative tolerance alone, and so
-// only where the first digit is not 0. 127 when no f does. `same_text_accepted`: two
-// texts of one finite value (alike to the last byte, or an integer and the
-// same digits with a point and zeros after it, "12" and "12.00") are within
-// tolerance, which the test accepts unless only an infinite relative
-// tolerance is in force (0 times infinity is no number).
+// only where the first digit is not 0. 127 when no f does.
+// `same_text_accepted`: two texts of one finite value (alike to the last
+// byte, or an integer and the same digits with a point and zeros after it,
+// "12" and "12.00") are within tolerance, which the test accepts unless only
+// an infinite relative tolerance is in force (0 times infinity is no number).
 struct shared_digit_rule {
   std::int8_t needed[2][32][2]; // [with an exponent][integer digits][lead]
   bool same_text_accepted;
