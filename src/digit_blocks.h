@@ -62,20 +62,26 @@ inline std::uint32_t eight_hex_digits_value(std::uint64_t word) {
   return static_cast<std::uint32_t>(nibbles | nibbles >> 16);
 }
 
-// The value of the decimal digits p[0, length), for length from 1 to 8; 8
-// bytes at p are read. The digits move to the top of a word, behind '0's; up
-// to four of them (an exponent, mostly) are valued in two steps on the low
-// half alone: pairs in 16-bit lanes, then the two pairs.
-inline std::uint32_t short_digits_value(char const *p, int length) {
-  std::uint64_t word = load_little_endian(p);
-  if (length > 4)
-    return static_cast<std::uint32_t>(eight_digits_value(
-        word << (8 * (8 - length)) | (0x3030303030303030 & first_bytes_of_word(8 - length))));
+// The value of the decimal digits p[0, length), for length from 1 to 4; 8
+// bytes at p are read. The digits move to the top of the low half of a
+// word, behind '0's, and are valued in two steps: pairs in 16-bit lanes, then
+// the two pairs.
+IN_LINE inline std::uint32_t four_digits_value(char const *p, int length) {
   // The digits' bytes are '0' or more: no byte borrows.
-  auto digits = static_cast<std::uint32_t>(word << (8 * (4 - length))) -
+  auto digits = static_cast<std::uint32_t>(load_little_endian(p) << (8 * (4 - length))) -
                 static_cast<std::uint32_t>(0x30303030 & ~first_bytes_of_word(4 - length));
   digits = (digits * 10 + (digits >> 8)) & 0x00FF00FF;
   return (digits * 100 + (digits >> 16)) & 0xFFFF;
+}
+
+// The value of the decimal digits p[0, length), for length from 1 to 8; 8
+// bytes at p are read. Up to four of them (an exponent, mostly) are valued on
+// the low half of a word alone.
+inline std::uint32_t short_digits_value(char const *p, int length) {
+  if (length <= 4) return four_digits_value(p, length);
+  std::uint64_t word = load_little_endian(p);
+  return static_cast<std::uint32_t>(eight_digits_value(
+      word << (8 * (8 - length)) | (0x3030303030303030 & first_bytes_of_word(8 - length))));
 }
 
 // Bit i is set when the high bit of byte i of `flags` is, for i from 0 to 7:
@@ -172,6 +178,12 @@ inline std::uint64_t hex_mantissa_value_portable(char const *p, int point, int c
 inline std::uint64_t sixteen_digits_value_portable(sixteen_digits d) {
   constexpr std::uint64_t zeros = 0x3030303030303030;
   return eight_digits_value(d.first | zeros) * 100000000 + eight_digits_value(d.second | zeros);
+}
+
+// The value of a mantissa's first 16 digits, read as read_sixteen_digits
+// reads them: below 10^16.
+inline std::uint64_t mantissa_value_portable(char const *p, int point, int count) {
+  return sixteen_digits_value_portable(read_sixteen_digits_portable(p, point, count));
 }
 
 // Bit i is set when a[i] == b[i], for i from 0 to 15.
@@ -314,9 +326,8 @@ inline std::uint64_t hex_mantissa_value_sse2(char const *p, int point, int count
   return byte_swap(low_word_sse2(_mm_packus_epi16(pairs, pairs))) >> (4 * (16 - count));
 }
 
-inline std::uint64_t sixteen_digits_value_sse2(sixteen_digits d) {
-  __m128i digits =
-      _mm_set_epi64x(static_cast<long long>(d.second), static_cast<long long>(d.first));
+// The value of 16 digits held one to a byte, the first digit in byte 0.
+inline std::uint64_t digit_vector_value_sse2(__m128i digits) {
   // Pairs in 16-bit lanes, quadruples in 32-bit lanes, eights in 64-bit lanes.
   __m128i pairs = _mm_add_epi16(
       _mm_mullo_epi16(_mm_and_si128(digits, _mm_set1_epi16(0xFF)), _mm_set1_epi16(10)),
@@ -327,6 +338,16 @@ inline std::uint64_t sixteen_digits_value_sse2(sixteen_digits d) {
   auto first = static_cast<std::uint32_t>(_mm_cvtsi128_si32(eights));
   auto second = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(eights, eights)));
   return std::uint64_t{first} * 100000000 + second;
+}
+
+inline std::uint64_t sixteen_digits_value_sse2(sixteen_digits d) {
+  return digit_vector_value_sse2(
+      _mm_set_epi64x(static_cast<long long>(d.second), static_cast<long long>(d.first)));
+}
+
+inline std::uint64_t mantissa_value_sse2(char const *p, int point, int count) {
+  return digit_vector_value_sse2(_mm_and_si128(
+      _mm_sub_epi8(mantissa_bytes_sse2(p, point), _mm_set1_epi8('0')), first_bytes_sse2(count)));
 }
 
 #endif
@@ -361,6 +382,9 @@ inline unsigned exponent_or_n_bits(char const *p) {
 }
 inline sixteen_digits read_sixteen_digits(char const *p, int point, int count) {
   return DIGIT_BLOCKS_FORM(read_sixteen_digits)(p, point, count);
+}
+inline std::uint64_t mantissa_value(char const *p, int point, int count) {
+  return DIGIT_BLOCKS_FORM(mantissa_value)(p, point, count);
 }
 inline std::uint64_t hex_mantissa_value(char const *p, int point, int count) {
   return DIGIT_BLOCKS_FORM(hex_mantissa_value)(p, point, count);

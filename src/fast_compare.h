@@ -348,14 +348,19 @@ inline void accept_number_pairs(comparison_settings const &s, shared_digit_rule 
     }
     if (t_stop == nullptr) {
       double judge_value, team_value;
-      plain_decimal judge_digits;
       bool settled = false;
-      j_stop = parse_plain_decimal(j, j_end, judge_digits);
-      if (j_stop != nullptr && j_stop != j_end &&
-          approximate_value(judge_digits, j_end, judge_value)) {
+      if (room && (j_stop = short_decimal_value(j, judge_value)) != nullptr) {
+        // The usual pair: two short decimals, or a team that prints its
+        // doubles in hexadecimal, whose value, exact, stands for an
+        // approximate one (see surely_within_tolerance).
+        t_stop = starts_hexadecimal(t) ? read_buffered_hex_number(t, team_value)
+                                       : short_decimal_value(t, team_value);
+        settled = t_stop != nullptr && surely_within_tolerance(s, judge_value, team_value);
+      }
+      plain_decimal judge_digits;
+      if (!settled && (j_stop = parse_plain_decimal(j, j_end, judge_digits)) != nullptr &&
+          j_stop != j_end && approximate_value(judge_digits, j_end, judge_value)) {
         if (room && starts_hexadecimal(t)) {
-          // A team that prints its doubles in hexadecimal: its value, exact,
-          // stands for an approximate one (see surely_within_tolerance).
           t_stop = read_hex_number(t, t_end, team_value);
           settled = t_stop != nullptr && t_stop != t_end &&
                     surely_within_tolerance(s, judge_value, team_value);

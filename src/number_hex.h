@@ -23,31 +23,11 @@ inline bool starts_hexadecimal(char const *p) {
 // its first 32, and 16 more are read.
 constexpr int hex_number_window = 48;
 
-// The hexadecimal number at p, ended by whitespace or by `end`: its end, with
-// its value, or null to leave the text to the scanner (more than 16 mantissa
-// digits, an exponent of more than 8 digits, an exponent marker with no digit
-// after it, "0x." and every text that is not a number).
-//
-// Exact because: such a text is one the scanner takes whole as a number (a
-// digit after "0x", a point at most, then "p" and digits, then the token's
-// end), and it keeps every one of its at most 16 digits, so its mantissa is
-// their value m < 2^64 with nothing dropped, and its exponent the written one
-// (below 10^8, under the scanner's cap) less 4 for each digit after the
-// point. hex_value_of, the scanner's own rounding, gets the same m, exponent,
-// no sticky digit and sign here, so the value is the scanner's.
-inline char const *read_hex_number(char const *p, char const *end, double &value) {
-  std::ptrdiff_t size = end - p;
-  if (size < 3 || !starts_hexadecimal(p)) return nullptr;
-  int sign = (p[0] == '-') | (p[0] == '+');
-  // Near `end`, the bytes are read from a copy that goes on with spaces: a
-  // number that reaches `end` ends there.
-  char copy[hex_number_window];
-  char const *text = p;
-  if (size < hex_number_window) {
-    std::memset(copy, ' ', sizeof copy);
-    std::memcpy(copy, p, static_cast<std::size_t>(size));
-    text = copy;
-  }
+// The hexadecimal number at `text`, which starts as one (starts_hexadecimal)
+// and has hex_number_window bytes readable: as read_hex_number, whose work it
+// is once the bytes are buffered.
+IN_LINE inline char const *read_buffered_hex_number(char const *text, double &value) {
+  int sign = (text[0] == '-') | (text[0] == '+');
   // Bit i is set where a run of hexadecimal digits ends: at every other byte
   // of the first 32, and at all bytes past them.
   std::uint64_t run_ends =
@@ -78,6 +58,34 @@ inline char const *read_hex_number(char const *p, char const *end, double &value
   }
   if (!is_space(static_cast<unsigned char>(text[i]))) return nullptr;
   std::uint64_t m = hex_mantissa_value(text + first, integer_digits, count);
-  value = hex_value_of(m, exponent - 4 * fraction_digits, false, p[0] == '-');
-  return p + i;
+  value = hex_value_of(m, exponent - 4 * fraction_digits, false, text[0] == '-');
+  return text + i;
+}
+
+// The hexadecimal number at p, ended by whitespace or by `end`: its end, with
+// its value, or null to leave the text to the scanner (more than 16 mantissa
+// digits, an exponent of more than 8 digits, an exponent marker with no digit
+// after it, "0x." and every text that is not a number).
+//
+// Exact because: such a text is one the scanner takes whole as a number (a
+// digit after "0x", a point at most, then "p" and digits, then the token's
+// end), and it keeps every one of its at most 16 digits, so its mantissa is
+// their value m < 2^64 with nothing dropped, and its exponent the written one
+// (below 10^8, under the scanner's cap) less 4 for each digit after the
+// point. hex_value_of, the scanner's own rounding, gets the same m, exponent,
+// no sticky digit and sign here, so the value is the scanner's.
+inline char const *read_hex_number(char const *p, char const *end, double &value) {
+  std::ptrdiff_t size = end - p;
+  if (size < 3 || !starts_hexadecimal(p)) return nullptr;
+  // Near `end`, the bytes are read from a copy that goes on with spaces: a
+  // number that reaches `end` ends there.
+  char copy[hex_number_window];
+  char const *text = p;
+  if (size < hex_number_window) {
+    std::memset(copy, ' ', sizeof copy);
+    std::memcpy(copy, p, static_cast<std::size_t>(size));
+    text = copy;
+  }
+  char const *stop = read_buffered_hex_number(text, value);
+  return stop == nullptr ? nullptr : p + (stop - text);
 }

@@ -93,6 +93,9 @@ TEST(DigitBlocks, ShortDigits) {
       expected = expected * 10 + static_cast<std::uint32_t>(text[i] - '0');
     }
     ASSERT_EQ(short_digits_value(text.data(), length), expected) << text << " " << length;
+    if (length <= 4) {
+      ASSERT_EQ(four_digits_value(text.data(), length), expected) << text;
+    }
   }
 }
 
@@ -136,6 +139,8 @@ TEST(DigitBlocks, SixteenDigits) {
         << text << " " << point << " " << count;
     ASSERT_EQ(read_sixteen_digits(text.data(), point, count), expected)
         << text << " " << point << " " << count;
+    ASSERT_EQ(mantissa_value_portable(text.data(), point, count), value) << text;
+    ASSERT_EQ(mantissa_value(text.data(), point, count), value) << text;
   }
 }
 

@@ -74,6 +74,35 @@ std::string disagreement(std::string const &text, number_reading expected) {
   return found;
 }
 
+// Where the pair loop's short reading (short_decimal_value) parts from the
+// longer way of the same stage, on `text` at the start of a buffer that goes
+// on, or empty. It must take exactly the texts that the longer way values
+// from their whole mantissa (parse_plain_decimal, then whole_mantissa_value)
+// and that end within 31 bytes with an exponent of 4 digits at most, with
+// the same end and the same double.
+std::string short_reading_fault(std::string const &text) {
+  std::string buffer = text + "\n" + std::string(80, '5');
+  char const *end = buffer.data() + buffer.size();
+  plain_decimal d;
+  double longer = 0, short_value = 0;
+  char const *longer_stop = parse_plain_decimal(buffer.data(), end, d);
+  bool longer_takes = longer_stop != nullptr && longer_stop - buffer.data() < 32 &&
+                      whole_mantissa_value(d, end, longer);
+  std::size_t marker = text.find_first_of("eE");
+  if (marker != std::string::npos) {
+    std::size_t first = marker + 1 + (text[marker + 1] == '-' || text[marker + 1] == '+');
+    longer_takes = longer_takes && text.size() - first <= 4;
+  }
+  char const *short_stop = short_decimal_value(buffer.data(), short_value);
+  if ((short_stop != nullptr) != longer_takes)
+    return testing::PrintToString(text) + (longer_takes ? " declined" : " taken") +
+           " by the short reading alone";
+  if (short_stop != nullptr && (short_stop != longer_stop || !(short_value == longer)))
+    return testing::PrintToString(text) + ": short reading " + show({true, short_value}) +
+           " against " + show({true, longer});
+  return {};
+}
+
 // Checks one text, and returns whether the scan took it as a number.
 bool agrees(std::string const &text) {
   number_reading expected = scanned(text);
@@ -184,7 +213,13 @@ TEST(NumberReader, EveryShortText) {
   int numbers = 0;
   // Signs, digits, points, both exponent markers, the hexadecimal prefix and
   // a hexadecimal letter, and whitespace around and inside.
-  every_text("0 9.eEpPxX+-a", 6, [&](std::string const &text) { numbers += agrees(text); });
+  every_text("0 9.eEpPxX+-a", 6, [&](std::string const &text) {
+    numbers += agrees(text);
+    if (text.find(' ') == std::string::npos) {
+      std::string fault = short_reading_fault(text);
+      EXPECT_TRUE(fault.empty()) << fault;
+    }
+  });
   // The words, in both letter cases, cut short or run on.
   every_text("nNaAiIfFty-(", 5, [&](std::string const &text) { numbers += agrees(text); });
   EXPECT_GT(numbers, 10000);
@@ -314,6 +349,8 @@ TEST(NumberReader, TextsAroundTheWindowEdges) {
 TEST(NumberReader, ApproximateValues) {
   random_engine r(14);
   auto check = [](std::string const &text, bool must_accept) {
+    std::string fault = short_reading_fault(text);
+    ASSERT_TRUE(fault.empty()) << fault;
     for (bool at_buffer_end : {false, true}) {
       std::string buffer = at_buffer_end ? text : text + "\n" + std::string(80, '5');
       char const *end = buffer.data() + buffer.size();
@@ -543,6 +580,7 @@ template <class Texts> void check_classes(int first, int last, Texts texts) {
               approximation_error * std::fabs(expected.value)))
           count_disagreement(tally,
                              "approximate value of " + text + " off: " + show({true, approximate}));
+        count_disagreement(tally, short_reading_fault(text));
       }
     }
   }
