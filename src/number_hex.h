@@ -49,10 +49,10 @@ IN_LINE inline char const *read_buffered_hex_number(char const *text, double &va
     int exponent_first = i + 1;
     bool negative_exponent = text[exponent_first] == '-';
     exponent_first += negative_exponent | (text[exponent_first] == '+');
-    // Bytes up to 38 read; at most 8 digits, ending by byte 30.
+    // Bytes up to 38 read; at most 4 digits, ending by byte 26.
     int length = count_trailing_zeros(~std::uint64_t{digit_bits(text + exponent_first)});
-    if (length == 0 || length > 8) return nullptr;
-    exponent = short_digits_value(text + exponent_first, length);
+    if (length == 0 || length > 4) return nullptr;
+    exponent = four_digits_value(text + exponent_first, length);
     if (negative_exponent) exponent = -exponent;
     i = exponent_first + length;
   }
@@ -64,14 +64,14 @@ IN_LINE inline char const *read_buffered_hex_number(char const *text, double &va
 
 // The hexadecimal number at p, ended by whitespace or by `end`: its end, with
 // its value, or null to leave the text to the scanner (more than 16 mantissa
-// digits, an exponent of more than 8 digits, an exponent marker with no digit
+// digits, an exponent of more than 4 digits, an exponent marker with no digit
 // after it, "0x." and every text that is not a number).
 //
 // Exact because: such a text is one the scanner takes whole as a number (a
 // digit after "0x", a point at most, then "p" and digits, then the token's
 // end), and it keeps every one of its at most 16 digits, so its mantissa is
 // their value m < 2^64 with nothing dropped, and its exponent the written one
-// (below 10^8, under the scanner's cap) less 4 for each digit after the
+// (below 10^4, under the scanner's cap) less 4 for each digit after the
 // point. hex_value_of, the scanner's own rounding, gets the same m, exponent,
 // no sticky digit and sign here, so the value is the scanner's.
 inline char const *read_hex_number(char const *p, char const *end, double &value) {

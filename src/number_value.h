@@ -62,6 +62,17 @@ inline double power_of_two(int k) {
   return power;
 }
 
+// The magnitude with the sign bit set when `negative`, without a branch:
+// signs vary from number to number, and a branch on them is mispredicted
+// half the time.
+inline double with_sign_bit(double magnitude, bool negative) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &magnitude, sizeof bits);
+  bits |= std::uint64_t{negative} << 63;
+  std::memcpy(&magnitude, &bits, sizeof bits);
+  return magnitude;
+}
+
 // The kept hexadecimal digits m and the exponent b give m * 2^b, plus a little
 // when `sticky`: the value of the scanner's texts and of the fast reader's
 // (number_hex.h). The C library rounds it to nearest, ties to even, from the
@@ -79,23 +90,10 @@ inline double power_of_two(int k) {
 // multiplied by powers of two, whose product is a double (a subnormal result
 // has its last bit at 2^-1074), or overflows to infinity as the scan does.
 // Below 2^-1022 that takes two steps, the first exact in the normal range.
-inline double hex_value_of(std::uint64_t m, std::int64_t exponent, bool sticky, bool negative) {
-  // The sign bit set without a branch: signs vary from number to number, and
-  // a branch on them is mispredicted half the time.
-  auto with_sign = [negative](double magnitude) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &magnitude, sizeof bits);
-    bits |= std::uint64_t{negative} << 63;
-    std::memcpy(&magnitude, &bits, sizeof bits);
-    return magnitude;
-  };
+OUT_OF_LINE inline double rounded_hex_value(std::uint64_t m, std::int64_t exponent, bool sticky,
+                                            bool negative) {
+  auto with_sign = [negative](double magnitude) { return with_sign_bit(magnitude, negative); };
   if (m == 0) return with_sign(0.0);
-  // Most values need no rounding: m below 2^53 converts exactly, and with
-  // the exponent in [-1022, 971], m * 2^exponent lies in [2^-1022, 2^1024)
-  // with at most 53 significant bits, a normal double, so the product is
-  // exact too.
-  if (m < std::uint64_t{1} << 53 && exponent >= -1022 && exponent <= 971)
-    return with_sign(static_cast<double>(m) * power_of_two(static_cast<int>(exponent)));
   int top = 63 - count_leading_zeros(m);
   std::int64_t e = top + exponent; // 2^e <= value < 2^(e + 1)
   if (e > 1023) return with_sign(HUGE_VAL);
@@ -125,6 +123,19 @@ inline double hex_value_of(std::uint64_t m, std::int64_t exponent, bool sticky, 
     last = -1022;
   }
   return with_sign(value * power_of_two(static_cast<int>(last)));
+}
+
+// The same value, the common case here and the rest out of line: the fast
+// paths that read a number per pair inline this function.
+inline double hex_value_of(std::uint64_t m, std::int64_t exponent, bool sticky, bool negative) {
+  // Most values need no rounding: m from 1 to 2^53 - 1 converts exactly, and
+  // with the exponent in [-1022, 971], m * 2^exponent lies in
+  // [2^-1022, 2^1024) with at most 53 significant bits, a normal double, so
+  // the product is exact too.
+  if (m - 1 < (std::uint64_t{1} << 53) - 1 && exponent >= -1022 && exponent <= 971)
+    return with_sign_bit(static_cast<double>(m) * power_of_two(static_cast<int>(exponent)),
+                         negative);
+  return rounded_hex_value(m, exponent, sticky, negative);
 }
 
 inline double hex_value(number_scanner const &s) {

@@ -483,7 +483,7 @@ TEST(NumberReader, HexadecimalShapes) {
       std::string written = std::to_string(exponent);
       for (std::size_t zeros = 0; zeros + written.size() <= 10; zeros += 3)
         check(text + marker + exponent_sign + std::string(zeros, '0') + written,
-              within && zeros + written.size() <= 8);
+              within && zeros + written.size() <= 4);
     }
   }
   EXPECT_GT(taken, 2000);
@@ -510,7 +510,7 @@ TEST(NumberReader, HexadecimalShapes) {
   for (std::size_t zeros = 0; zeros <= 40; ++zeros) {
     std::string text =
         "-0x" + std::string(zeros, '0') + "1.8p-" + std::string(zeros % 9, '0') + "7";
-    check(text, zeros + 2 <= 16 && zeros % 9 + 1 <= 8);
+    check(text, zeros + 2 <= 16 && zeros % 9 + 1 <= 4);
   }
 }
 
