@@ -349,10 +349,15 @@ inline void accept_number_pairs(comparison_settings const &s, shared_digit_rule 
     if (t_stop == nullptr) {
       double judge_value, team_value;
       bool settled = false;
-      if (room && (j_stop = short_decimal_value(j, judge_value)) != nullptr) {
-        // The usual pair: two short decimals, or a team that prints its
-        // doubles in hexadecimal, whose value, exact, stands for an
-        // approximate one (see surely_within_tolerance).
+      // The usual pair: two short decimals, or a team that prints its doubles
+      // in hexadecimal, whose value, exact, stands for an approximate one (see
+      // surely_within_tolerance). The judge's bytes are read afresh here:
+      // shared with the shortcuts above, their digit mask would be computed
+      // ahead of them for every pair, and the pairs that the shortcuts settle
+      // would take some 7% longer.
+      char const *judge_text = j;
+      KEEP_APART(judge_text);
+      if (room && (j_stop = short_decimal_value(judge_text, judge_value)) != nullptr) {
         t_stop = starts_hexadecimal(t) ? read_buffered_hex_number(t, team_value)
                                        : short_decimal_value(t, team_value);
         settled = t_stop != nullptr && surely_within_tolerance(s, judge_value, team_value);
