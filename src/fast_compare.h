@@ -319,7 +319,11 @@ inline void accept_number_pairs(comparison_settings const &s, shared_digit_rule 
   // compiler knows, so that it would read them again on every pair.
   bool const whitespace_exact = s.space_change_sensitive;
   bool const same_text_accepted = rule.same_text_accepted;
-  occasional_shortcut same_text, shared_digits;
+  // Texts written alike are tried apart for tokens that start as numbers do
+  // (a digit, a sign or a point, among a few other bytes) and for the
+  // others: in lines such as "Case #3: 0.25", the words are written alike and
+  // the numbers seldom are, and a shared record of misses would never rest.
+  occasional_shortcut same_text[2], shared_digits;
   for (;;) {
     char const *j = j_next;
     char const *t = t_next;
@@ -334,9 +338,12 @@ inline void accept_number_pairs(comparison_settings const &s, shared_digit_rule 
     }
     char const *j_stop = nullptr, *t_stop = nullptr;
     bool room = j_end - j >= 64 && t_end - t >= 64;
-    if (room && same_text_accepted && is_due(same_text)) {
+    // The bytes '+' to '9'. *j is read only with room.
+    occasional_shortcut *same_text_here =
+        room ? &same_text[static_cast<unsigned char>(*j - '+') <= '9' - '+'] : nullptr;
+    if (room && same_text_accepted && is_due(*same_text_here)) {
       std::ptrdiff_t length = same_short_token(j, t);
-      count_try(same_text, length > 0);
+      count_try(*same_text_here, length > 0);
       if (length > 0) {
         j_stop = j + length;
         t_stop = t + length;
