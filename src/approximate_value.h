@@ -114,14 +114,20 @@ IN_LINE inline bool read_leading_digits(plain_decimal const &d, char const *end,
   return true;
 }
 
+// The digits' value w (below 10^16) with its sign, times 10^q from the table.
+// The sign goes on the digits, below 2^63, before they convert, negated
+// without a branch, as two's complement does: signs vary from number to
+// number.
+inline double signed_times_power_of_ten(std::uint64_t w, bool negative, int q) {
+  auto digits = static_cast<std::int64_t>(w);
+  std::int64_t minus = negative;
+  return static_cast<double>((digits ^ -minus) + minus) * power_of_ten(q);
+}
+
 // The value of the leading digits, approximately (see approximate_value).
 inline double leading_digits_value(leading_digits const &l) {
-  // The sign goes on the digits, below 2^63, before they convert.
-  // Negated without a branch, as two's complement does: signs vary from
-  // number to number.
-  auto w = static_cast<std::int64_t>(sixteen_digits_value(l.digits));
-  std::int64_t negative = l.negative;
-  return static_cast<double>((w ^ -negative) + negative) * power_of_ten(static_cast<int>(l.q));
+  return signed_times_power_of_ten(sixteen_digits_value(l.digits), l.negative,
+                                   static_cast<int>(l.q));
 }
 
 // The value of a mantissa of 16 digits at most, approximately: its digits,
@@ -142,11 +148,8 @@ IN_LINE inline bool whole_mantissa_value(plain_decimal const &d, char const *end
   int n = d.integer_digits + d.fraction_digits;
   std::int64_t q = d.exponent - d.fraction_digits - (16 - n);
   if (n > 16 || end - d.digits < 17 || q < -285 || q > 280) return false;
-  auto w = static_cast<std::int64_t>(mantissa_value(d.digits, d.integer_digits, n));
-  // Negated without a branch, as two's complement does: signs vary from
-  // number to number.
-  std::int64_t negative = d.negative;
-  value = static_cast<double>((w ^ -negative) + negative) * power_of_ten(static_cast<int>(q));
+  value = signed_times_power_of_ten(mantissa_value(d.digits, d.integer_digits, n), d.negative,
+                                    static_cast<int>(q));
   return true;
 }
 
@@ -162,13 +165,8 @@ IN_LINE inline bool whole_mantissa_value(plain_decimal const &d, char const *end
 // returns: most number pairs that are not written alike take this path, and
 // it takes them in a fifth fewer instructions.
 IN_LINE inline char const *short_decimal_value(char const *p, double &value) {
-  // Bit i is set where p[i] is no digit, and at every bit from 32 on, so
-  // that every run of digits ends by byte 32.
-  std::uint64_t not_digit =
-      ~(std::uint64_t{digit_bits(p)} | std::uint64_t{digit_bits(p + 16)} << 16);
-  auto run_end = [not_digit](int from) { // from < 64
-    return count_trailing_zeros(not_digit >> from) + from;
-  };
+  std::uint64_t run_ends = digit_run_ends(p);
+  auto run_end = [run_ends](int from) { return run_end_at(run_ends, from); };
   bool negative = p[0] == '-';
   int sign = negative | (p[0] == '+');
   int point = run_end(sign); // at most 32: p[point] is readable
@@ -192,11 +190,7 @@ IN_LINE inline char const *short_decimal_value(char const *p, double &value) {
   if (end >= 32 || static_cast<unsigned>(n - 1) > 15 || q < -285 || q > 280 ||
       !is_space(static_cast<unsigned char>(p[end])))
     return nullptr;
-  auto w = static_cast<std::int64_t>(mantissa_value(p + sign, point - sign, n));
-  // Negated without a branch, as two's complement does: signs vary from
-  // number to number.
-  std::int64_t minus = negative;
-  value = static_cast<double>((w ^ -minus) + minus) * power_of_ten(q);
+  value = signed_times_power_of_ten(mantissa_value(p + sign, point - sign, n), negative, q);
   return p + end;
 }
 

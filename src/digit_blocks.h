@@ -410,6 +410,18 @@ inline int count_leading_zeros(std::uint64_t word) { // word != 0
 #endif
 }
 
+// The ends of the runs of decimal digits among the first 32 bytes at p: bit
+// i is set where p[i] is no digit, and every bit from 32 on, so that every
+// run ends by bit 32.
+inline std::uint64_t digit_run_ends(char const *p) {
+  return ~(std::uint64_t{digit_bits(p)} | std::uint64_t{digit_bits(p + 16)} << 16);
+}
+
+// Where the run that starts at bit `from` (below 64) of such a mask ends.
+inline int run_end_at(std::uint64_t run_ends, int from) {
+  return count_trailing_zeros(run_ends >> from) + from;
+}
+
 // The end of the run of decimal digits that starts at p.
 inline char const *decimal_run_end(char const *p, char const *end) {
   while (end - p >= 16) {

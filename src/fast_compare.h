@@ -177,13 +177,8 @@ inline char const *same_integer_with_zero_fraction(shared_digit_rule const &rule
 // bytes readable.
 inline char const *settle_by_shared_digits(shared_digit_rule const &rule, char const *j,
                                            char const *t, char const *&j_stop) {
-  // Bit i is set where j[i] is no digit, and at every bit from 32 on, so that
-  // every run of digits ends by byte 32.
-  std::uint64_t not_digit =
-      ~(std::uint64_t{digit_bits(j)} | std::uint64_t{digit_bits(j + 16)} << 16);
-  auto run_end = [not_digit](int from) { // from < 64
-    return count_trailing_zeros(not_digit >> from) + from;
-  };
+  std::uint64_t run_ends = digit_run_ends(j);
+  auto run_end = [run_ends](int from) { return run_end_at(run_ends, from); };
   int sign = (j[0] == '-') | (j[0] == '+');
   int point = run_end(sign); // at most 32: j[point] is readable
   int integer_digits = point - sign;
@@ -338,12 +333,12 @@ inline void accept_number_pairs(comparison_settings const &s, shared_digit_rule 
     }
     char const *j_stop = nullptr, *t_stop = nullptr;
     bool room = j_end - j >= 64 && t_end - t >= 64;
-    // The bytes '+' to '9'. *j is read only with room.
-    occasional_shortcut *same_text_here =
-        room ? &same_text[static_cast<unsigned char>(*j - '+') <= '9' - '+'] : nullptr;
-    if (room && same_text_accepted && is_due(*same_text_here)) {
+    // Starts as numbers do: a byte from '+' to '9'. *j is read only with room.
+    occasional_shortcut &same_text_here =
+        same_text[room && static_cast<unsigned char>(*j - '+') <= '9' - '+'];
+    if (room && same_text_accepted && is_due(same_text_here)) {
       std::ptrdiff_t length = same_short_token(j, t);
-      count_try(*same_text_here, length > 0);
+      count_try(same_text_here, length > 0);
       if (length > 0) {
         j_stop = j + length;
         t_stop = t + length;

@@ -32,7 +32,7 @@ IN_LINE inline char const *read_buffered_hex_number(char const *text, double &va
   // of the first 32, and at all bytes past them.
   std::uint64_t run_ends =
       ~(std::uint64_t{hex_digit_bits(text)} | std::uint64_t{hex_digit_bits(text + 16)} << 16);
-  auto run_end = [run_ends](int from) { return count_trailing_zeros(run_ends >> from) + from; };
+  auto run_end = [run_ends](int from) { return run_end_at(run_ends, from); };
   int first = sign + 2;
   int i = run_end(first);
   int integer_digits = i - first, fraction_digits = 0;
