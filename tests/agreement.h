@@ -1,10 +1,11 @@
 // The agreement harness: one case through every path that gives verdicts,
 // the plain walk (the definition), the streamed turn on its own and the fast
 // engine, with reads of 1, 2, 3, 7 and 65536 bytes, the inputs from memory
-// files and from pipes. Every run must give the plain walk's verdict, feedback
-// and lines for people, and the streaming paths must hold no more of the team
-// output than the judge answer's tokens justify. The case table and every
-// differential generator go through it.
+// files and, where that can differ (pipes_read_otherwise), from pipes. Every
+// run must give the plain walk's verdict, feedback and lines for people, and
+// the streaming paths must hold no more of the team output than the judge
+// answer's tokens justify. The case table and every differential generator
+// go through it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -35,6 +36,19 @@ struct piped_input {
   std::thread writer;
 };
 
+// What a new pipe holds before its writer must wait for the reader.
+inline std::size_t pipe_capacity() {
+  static std::size_t const capacity = [] {
+    int ends[2];
+    if (pipe(ends) != 0) throw std::runtime_error("pipe failed");
+    int bytes = fcntl(ends[1], F_GETPIPE_SZ);
+    close(ends[0]);
+    close(ends[1]);
+    return bytes > 0 ? static_cast<std::size_t>(bytes) : std::size_t{0};
+  }();
+  return capacity;
+}
+
 inline piped_input pipe_of(std::string const &bytes) {
   static bool const broken_pipes_are_errors = [] {
     return std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
@@ -54,14 +68,20 @@ inline piped_input pipe_of(std::string const &bytes) {
     close(write_end);
   };
   // What the pipe holds is written at once; more, by a thread as it is read.
-  int capacity = fcntl(write_end, F_GETPIPE_SZ);
-  if (capacity >= 0 && bytes.size() > static_cast<std::size_t>(capacity))
-    capacity = std::max(capacity, fcntl(write_end, F_SETPIPE_SZ, 1 << 20));
-  if (capacity >= 0 && bytes.size() <= static_cast<std::size_t>(capacity))
+  if (bytes.size() <= pipe_capacity())
     write_all();
   else
     p.writer = std::thread(write_all);
   return p;
+}
+
+// Whether reading the inputs from pipes can go otherwise than from memory
+// files. A pipe that holds all its bytes before the first read answers every
+// read as a file does: as many bytes as were asked for and remain, then the
+// end. Only a pipe that its writer fills while it is read can answer a read
+// with fewer.
+inline bool pipes_read_otherwise(std::string const &judge, std::string const &team) {
+  return judge.size() > pipe_capacity() || team.size() > pipe_capacity();
 }
 
 // One run of `compare` on the inputs; `team_buffer` receives how large the
@@ -113,11 +133,17 @@ paths_agree(comparison_settings const &s, std::string const &judge, std::string 
                         {"streamed turn", compare_streamed, true},
                         {"fast engine", compare_fast, true}};
   std::size_t team_buffer;
-  reference = run_path(compare_plain, s, judge, team, std::size_t{1} << 16,
-                       input_source::memory_file, team_buffer);
+  std::size_t const reference_read = std::size_t{1} << 16;
+  reference = run_path(compare_plain, s, judge, team, reference_read, input_source::memory_file,
+                       team_buffer);
+  bool with_pipes = pipes_read_otherwise(judge, team);
   for (path const &p : paths) {
     for (std::size_t read_size : read_sizes) {
       for (input_source source : {input_source::memory_file, input_source::pipe}) {
+        if (source == input_source::pipe && !with_pipes) continue;
+        bool is_reference = p.compare == compare_plain && read_size == reference_read &&
+                            source == input_source::memory_file;
+        if (is_reference) continue;
         run_outcome outcome = run_path(p.compare, s, judge, team, read_size, source, team_buffer);
         bool within_bound = !p.streams || team_buffer <= team_buffer_bound(judge, read_size);
         if (outcome == reference && within_bound) continue;
