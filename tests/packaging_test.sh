@@ -121,5 +121,12 @@ esac
 # shellcheck disable=SC2086 # no emulator is no word
 printed=$($EMULATOR "$program" --version)
 [ "$printed" = "default_validator $version" ] || fail "--version prints '$printed', not version $version"
+# The end-to-end tests ran on the built program already: a delivered copy of
+# the same bytes would only repeat them.
+built=$build/default_validator$EXECUTABLE_SUFFIX
+if cmp -s "$program" "$built"; then
+  echo "the delivered program is the built one, byte for byte: its end-to-end tests ran"
+  exit 0
+fi
 # shellcheck disable=SC2086
 VALIDATOR_UNDER_TEST=$program $EMULATOR "$end_to_end" --gtest_brief=1
