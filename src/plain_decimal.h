@@ -48,9 +48,7 @@ inline int lay_out_plain_decimal(char const *text, std::uint64_t digits, int wid
   // Bit i is set when byte i ends a run of digits. The bit at `width` is
   // always set, so every run ends; one that ends there may go on.
   std::uint64_t run_ends = ~digits | std::uint64_t{1} << width;
-  auto run_end = [run_ends](int from) { // from <= width
-    return count_trailing_zeros(run_ends & ~std::uint64_t{0} << from);
-  };
+  auto run_end = [run_ends](int from) { return run_end_at(run_ends, from); }; // from <= width
   d.exponent = 0;
   d.negative = text[0] == '-';
   int sign = d.negative | (text[0] == '+');
