@@ -27,8 +27,14 @@ inline char **prepare_process(int, char **argv) {
   if (poll(standard, 3, 0) >= 0)
     for (pollfd const &stream : standard)
       if ((stream.revents & POLLNVAL) != 0) open("/dev/null", stream.fd == 0 ? O_RDONLY : O_WRONLY);
-  signal(SIGPIPE, SIG_IGN);
-  signal(SIGXFSZ, SIG_IGN);
+  // A write to a pipe that nobody reads, or past a file-size limit, then
+  // fails (EPIPE, EFBIG) rather than ending the process: a blocked signal
+  // stays pending and is never delivered. One call for both.
+  sigset_t write_signals;
+  sigemptyset(&write_signals);
+  sigaddset(&write_signals, SIGPIPE);
+  sigaddset(&write_signals, SIGXFSZ);
+  sigprocmask(SIG_BLOCK, &write_signals, nullptr);
   return argv;
 }
 

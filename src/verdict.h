@@ -36,7 +36,8 @@ inline FILE *explanations() {
 // stream through a buffer of its own on the stack, of kilobytes: too much
 // for the small stacks some judging hosts give. With a buffer here it formats
 // in place; the run's end flushes it. Set only when the run ends, before
-// anything is written there: a run that says nothing pays nothing for it.
+// anything is written there: a run that says nothing (most accepted runs)
+// does not even load the C library's stream code.
 inline char standard_error_buffer[4096];
 
 inline void buffer_standard_error() {
@@ -123,12 +124,22 @@ inline void note_after_message(explanation pieces) {
 // so that one process can judge many runs.
 inline void (*run_end_handler)(int status) = nullptr;
 
+[[noreturn]] inline void leave(int status) {
+  if (run_end_handler != nullptr) run_end_handler(status);
+  // Everything is written: nothing is left for exit's handlers to do.
+  std::_Exit(status);
+}
+
 // Ends the run: the message is written out first and is then whole; then
 // the lines for people, `why` last. A message that could not be written is
 // said on standard error; the status carries the verdict all the same.
 [[noreturn]] inline void end_run(int status, explanation why = {}) {
   judgemessage.started_early = false; // the message, if any, is whole
   flush_feedback();
+  bool says_something = setup_note_count > 0 || explanation_after_message.program != nullptr ||
+                        (judgemessage.failure != 0 && judgemessage.path != nullptr) ||
+                        why.size() > 0;
+  if (!says_something) leave(status);
   if (explanation_stream == nullptr) buffer_standard_error();
   FILE *out = explanations();
   for (int i = 0; i < setup_note_count; ++i) {
@@ -148,9 +159,7 @@ inline void (*run_end_handler)(int status) = nullptr;
   }
   if (why.size() > 0) explain(why);
   std::fflush(out);
-  if (run_end_handler != nullptr) run_end_handler(status);
-  // Everything is written: nothing is left for exit's handlers to do.
-  std::_Exit(status);
+  leave(status);
 }
 
 // Writes the message and the newline that every message but the accepted one
