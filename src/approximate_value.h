@@ -182,7 +182,10 @@ IN_LINE inline char const *short_decimal_value(char const *p, double &value) {
     end = run_end(first);
     int length = end - first;
     if (length == 0 || length > 4) return nullptr;
-    exponent = static_cast<int>(four_digits_value(p + first, length));
+    // Most programs print two exponent digits at least, and the same number
+    // of them throughout: a predicted branch to the two-digit sum.
+    exponent = length == 2 ? (p[first] - '0') * 10 + (p[first + 1] - '0')
+                           : static_cast<int>(four_digits_value(p + first, length));
     exponent = negative_exponent ? -exponent : exponent;
   }
   // As in whole_mantissa_value: the digits then zeros up to 16, times 10^q.
