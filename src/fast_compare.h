@@ -289,6 +289,56 @@ inline bool same_value(leading_digits const &a, leading_digits const &b) {
          b.significant <= 16;
 }
 
+// The usual pair that no shortcut settles: two short decimals, or a team that
+// prints its doubles in hexadecimal, whose value, exact, stands for an
+// approximate one (see surely_within_tolerance), both ending at whitespace
+// within the 64 bytes readable at j and at t. The end of the team's number,
+// with the judge's in j_stop, when the values are surely within tolerance;
+// else null.
+IN_LINE inline char const *short_decimal_pair(comparison_settings const &s, char const *j,
+                                              char const *t, char const *&j_stop) {
+  double judge_value, team_value;
+  if ((j_stop = short_decimal_value(j, judge_value)) == nullptr) return nullptr;
+  char const *t_stop = starts_hexadecimal(t) ? read_buffered_hex_number(t, team_value)
+                                             : short_decimal_value(t, team_value);
+  return t_stop != nullptr && surely_within_tolerance(s, judge_value, team_value) ? t_stop
+                                                                                  : nullptr;
+}
+
+// Where the pairs settled in a row leave each input: past the whitespace
+// byte that ends each one's last number.
+struct settled_pairs {
+  char const *judge_next, *team_next;
+  int count;
+};
+
+// Up to `most` pairs in a row that short_decimal_pair settles, whitespace
+// being free: what accept_number_pairs does with them while its shortcuts
+// rest, in a loop of its own, where a pair costs 5 to 7% fewer instructions
+// than there (no shortcut's bookkeeping, fewer values held across the turn).
+// The positions come back in a struct, not through references: a reference
+// to its position variables makes the compiler keep them in memory for every
+// pair of accept_number_pairs, which costs the pairs of outputs printed like
+// the judge's.
+OUT_OF_LINE inline settled_pairs settle_short_decimal_pairs(comparison_settings const &s,
+                                                            char const *j, char const *j_end,
+                                                            char const *t, char const *t_end,
+                                                            int most) {
+  settled_pairs done = {j, t, 0};
+  while (done.count < most) {
+    while (j < j_end && is_space(*j)) ++j;
+    while (t < t_end && is_space(*t)) ++t;
+    if (j_end - j < 64 || t_end - t < 64) break;
+    char const *j_stop;
+    char const *t_stop = short_decimal_pair(s, j, t, j_stop);
+    if (t_stop == nullptr) break;
+    done.judge_next = j = j_stop + 1;
+    done.team_next = t = t_stop + 1;
+    ++done.count;
+  }
+  return done;
+}
+
 // Under a tolerance, the common pairs: two tokens written alike, or two
 // number tokens within tolerance, all ending inside the buffered bytes. The
 // plain turn accepts such a pair, so pairs are consumed here while they are
@@ -319,6 +369,10 @@ inline void accept_number_pairs(comparison_settings const &s, shared_digit_rule 
   // others: in lines such as "Case #3: 0.25", the words are written alike and
   // the numbers seldom are, and a shared record of misses would never rest.
   occasional_shortcut same_text[2], shared_digits;
+  // Pairs before the loop of settle_short_decimal_pairs is tried again, after
+  // it took none: an output whose numbers are not short decimals pays for it
+  // now and then only.
+  int runs_apart_rest = 0;
   for (;;) {
     char const *j = j_next;
     char const *t = t_next;
@@ -348,22 +402,41 @@ inline void accept_number_pairs(comparison_settings const &s, shared_digit_rule 
       t_stop = settle_by_shared_digits(rule, j, t, j_stop);
       count_try(shared_digits, t_stop != nullptr);
     }
+    // While both shortcuts that a number would try rest, this pair and the
+    // next go through a loop without them, as long as the short values
+    // settle them (see settle_short_decimal_pairs). This pair has had its
+    // turn at each shortcut; every pair after it takes one more.
+    bool short_values_tried = false;
+    if (t_stop == nullptr && !whitespace_exact && room && same_text[1].pause > 0 &&
+        shared_digits.pause > 0) {
+      if (runs_apart_rest > 0) {
+        --runs_apart_rest;
+      } else {
+        settled_pairs done = settle_short_decimal_pairs(
+            s, j, j_end, t, t_end, 1 + std::min(same_text[1].pause, shared_digits.pause));
+        if (done.count > 0) {
+          same_text[1].pause -= done.count - 1;
+          shared_digits.pause -= done.count - 1;
+          j_next = done.judge_next;
+          t_next = done.team_next;
+          continue;
+        }
+        short_values_tried = true;
+        runs_apart_rest = 64;
+      }
+    }
     if (t_stop == nullptr) {
       double judge_value, team_value;
       bool settled = false;
-      // The usual pair: two short decimals, or a team that prints its doubles
-      // in hexadecimal, whose value, exact, stands for an approximate one (see
-      // surely_within_tolerance). The judge's bytes are read afresh here:
+      // The usual pair (short_decimal_pair), unless the loop above just found
+      // that it is not one. The judge's bytes are read afresh here:
       // shared with the shortcuts above, their digit mask would be computed
       // ahead of them for every pair, and the pairs that the shortcuts settle
       // would take some 7% longer.
       char const *judge_text = j;
       KEEP_APART(judge_text);
-      if (room && (j_stop = short_decimal_value(judge_text, judge_value)) != nullptr) {
-        t_stop = starts_hexadecimal(t) ? read_buffered_hex_number(t, team_value)
-                                       : short_decimal_value(t, team_value);
-        settled = t_stop != nullptr && surely_within_tolerance(s, judge_value, team_value);
-      }
+      settled = room && !short_values_tried &&
+                (t_stop = short_decimal_pair(s, judge_text, t, j_stop)) != nullptr;
       plain_decimal judge_digits;
       if (!settled && (j_stop = parse_plain_decimal(j, j_end, judge_digits)) != nullptr &&
           j_stop != j_end && approximate_value(judge_digits, j_end, judge_value)) {

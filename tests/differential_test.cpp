@@ -553,6 +553,59 @@ TEST(FastEngine, TextsOfOneValue) {
   EXPECT_GT(verdicts[1], rounds(1000) / 10);
 }
 
+// Long outputs of numbers that the team writes otherwise than the judge: the
+// shortcuts for texts written alike miss pair after pair and rest, and the
+// pairs go through the loop that runs while they rest. One pair, anywhere or
+// nowhere, is moved as same_value_pair moves it or given the other sign, so
+// that the loop meets a pair it must leave to the rest of the engine at every
+// place.
+TEST(FastEngine, LongRunsOfNumbersWrittenOtherwise) {
+  random_engine r(34);
+  int verdicts[2] = {0, 0};
+  for (int round = 0, n = rounds(100); round < n; ++round) {
+    comparison_settings s;
+    s.use_floats = true;
+    s.space_change_sensitive = pick(r, 8) == 0;
+    double const tolerances[] = {-1, 0, 1e-15, 1e-6, HUGE_VAL};
+    s.float_absolute_tolerance = tolerances[pick(r, std::size(tolerances))];
+    s.float_relative_tolerance = tolerances[pick(r, std::size(tolerances))];
+    if (s.float_absolute_tolerance < 0 && s.float_relative_tolerance < 0)
+      s.float_relative_tolerance = 1e-6;
+    std::size_t pairs = 20 + pick(r, 80);
+    std::size_t moved = pick(r, pairs + pairs / 4); // past the last pair: none
+    generated_pair p;
+    for (std::size_t i = 0; i < pairs; ++i) {
+      generated_pair pair;
+      if (i == moved) {
+        pair = same_value_pair(r);
+        // Or the other sign, which only an infinite tolerance accepts.
+        if (pick(r, 2) == 0)
+          pair.team = pair.team[0] == '-' ? pair.team.substr(1) : "-" + pair.team;
+      } else {
+        std::string digits(1, static_cast<char>('1' + pick(r, 9)));
+        for (std::size_t k = 1 + pick(r, 16); k > 1; --k)
+          digits += static_cast<char>('0' + pick(r, 10));
+        long exponent = static_cast<long>(pick(r, 41)) - 20;
+        bool negative = pick(r, 2) == 0;
+        pair = {written_value(r, digits, exponent, negative),
+                written_value(r, digits, exponent, negative)};
+      }
+      char const *separator = pick(r, 5) == 0 ? "\n" : " ";
+      p.judge += pair.judge + separator;
+      p.team += pair.team + separator;
+    }
+    if (pick(r, 2) == 0) {
+      p.judge += std::string(80, '7') + "\n";
+      p.team += std::string(80, '7') + "\n";
+    }
+    run_outcome expected;
+    ASSERT_TRUE(paths_agree(s, p.judge, p.team, expected));
+    ++verdicts[expected.status - 42];
+  }
+  EXPECT_GT(verdicts[0], rounds(100) / 10);
+  EXPECT_GT(verdicts[1], rounds(100) / 10);
+}
+
 // The number classes of number_classes.h as outputs, one for each binary
 // exponent: the judge writes each number one way and the team another way or
 // alike, so that the pair loop's shortcuts and approximate stage meet every
