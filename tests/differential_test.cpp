@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
+#include <initializer_list>
 #include <random>
 
 #include "agreement.h"
@@ -411,18 +412,26 @@ generated_pair hex_team_pair(random_engine &r, comparison_settings const &s) {
   return {judge, t};
 }
 
+// Settings that compare numbers under tolerances drawn from `tolerances`,
+// each side its own, a relative one of 1e-6 where neither is in force, and
+// whitespace exact one time in four.
+comparison_settings drawn_tolerances(random_engine &r, std::initializer_list<double> tolerances) {
+  auto draw = [&] { return tolerances.begin()[pick(r, tolerances.size())]; };
+  comparison_settings s;
+  s.use_floats = true;
+  s.space_change_sensitive = pick(r, 4) == 0;
+  s.float_absolute_tolerance = draw();
+  s.float_relative_tolerance = draw();
+  if (s.float_absolute_tolerance < 0 && s.float_relative_tolerance < 0)
+    s.float_relative_tolerance = 1e-6;
+  return s;
+}
+
 TEST(FastEngine, HexadecimalTeamNumbersAgreeWithThePlainPath) {
   random_engine r(32);
   int verdicts[2] = {0, 0};
   for (int round = 0, n = rounds(1000); round < n; ++round) {
-    comparison_settings s;
-    s.use_floats = true;
-    s.space_change_sensitive = pick(r, 4) == 0;
-    double const tolerances[] = {-1, 1e-6, 1e-9, 0.5, 1e-300};
-    s.float_absolute_tolerance = tolerances[pick(r, std::size(tolerances))];
-    s.float_relative_tolerance = tolerances[pick(r, std::size(tolerances))];
-    if (s.float_absolute_tolerance < 0 && s.float_relative_tolerance < 0)
-      s.float_relative_tolerance = 1e-6;
+    comparison_settings s = drawn_tolerances(r, {-1, 1e-6, 1e-9, 0.5, 1e-300});
     generated_pair p = lines_of_pairs(r, 6, true, [&] { return hex_team_pair(r, s); });
     run_outcome expected;
     ASSERT_TRUE(paths_agree(s, p.judge, p.team, expected));
@@ -563,14 +572,7 @@ TEST(FastEngine, LongRunsOfNumbersWrittenOtherwise) {
   random_engine r(34);
   int verdicts[2] = {0, 0};
   for (int round = 0, n = rounds(100); round < n; ++round) {
-    comparison_settings s;
-    s.use_floats = true;
-    s.space_change_sensitive = pick(r, 8) == 0;
-    double const tolerances[] = {-1, 0, 1e-15, 1e-6, HUGE_VAL};
-    s.float_absolute_tolerance = tolerances[pick(r, std::size(tolerances))];
-    s.float_relative_tolerance = tolerances[pick(r, std::size(tolerances))];
-    if (s.float_absolute_tolerance < 0 && s.float_relative_tolerance < 0)
-      s.float_relative_tolerance = 1e-6;
+    comparison_settings s = drawn_tolerances(r, {-1, 0, 1e-15, 1e-6, HUGE_VAL});
     std::size_t pairs = 20 + pick(r, 80);
     std::size_t moved = pick(r, pairs + pairs / 4); // past the last pair: none
     generated_pair p;
