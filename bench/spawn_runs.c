@@ -37,7 +37,8 @@ static double seconds(struct timeval t) {
 
 int main(int argc, char **argv) {
   if (argc < 5) {
-    fprintf(stderr, "usage: %s <runs> <stdin file> <file to remove or -> <program> [argument ...]\n",
+    fprintf(stderr,
+            "usage: %s <runs> <stdin file> <file to remove or -> <program> [argument ...]\n",
             argv[0]);
     return 2;
   }
