@@ -326,6 +326,9 @@ OUT_OF_LINE inline settled_pairs settle_short_decimal_pairs(comparison_settings 
                                                             int most) {
   settled_pairs done = {j, t, 0};
   while (done.count < most) {
+    // The whitespace skip and the room test of accept_number_pairs, written
+    // out again: through helpers shared with it, the compiler lays out this
+    // loop otherwise, and it takes some 4% longer.
     while (j < j_end && is_space(*j)) ++j;
     while (t < t_end && is_space(*t)) ++t;
     if (j_end - j < 64 || t_end - t < 64) break;

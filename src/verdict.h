@@ -136,10 +136,10 @@ inline void (*run_end_handler)(int status) = nullptr;
 [[noreturn]] inline void end_run(int status, explanation why = {}) {
   judgemessage.started_early = false; // the message, if any, is whole
   flush_feedback();
-  bool says_something = setup_note_count > 0 || explanation_after_message.program != nullptr ||
-                        (judgemessage.failure != 0 && judgemessage.path != nullptr) ||
-                        why.size() > 0;
-  if (!says_something) leave(status);
+  bool later_explanation = explanation_after_message.program != nullptr;
+  bool write_failed = judgemessage.failure != 0 && judgemessage.path != nullptr;
+  if (setup_note_count == 0 && !later_explanation && !write_failed && why.size() == 0)
+    leave(status); // nothing to say on standard error
   if (explanation_stream == nullptr) buffer_standard_error();
   FILE *out = explanations();
   for (int i = 0; i < setup_note_count; ++i) {
@@ -148,11 +148,11 @@ inline void (*run_end_handler)(int status) = nullptr;
     std::fputc('\n', out);
   }
   setup_note_count = 0;
-  if (explanation_after_message.program != nullptr) {
+  if (later_explanation) {
     explain({explanation_after_message.program, explanation_after_message.text});
     explanation_after_message.program = nullptr;
   }
-  if (judgemessage.failure != 0 && judgemessage.path != nullptr) {
+  if (write_failed) {
     errno = judgemessage.failure;
     explain({judgemessage.program, ": cannot write feedback file '", judgemessage.path,
              "': ", failure_reason()});
