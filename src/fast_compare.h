@@ -233,30 +233,51 @@ inline char const *settle_by_shared_digits(shared_digit_rule const &rule, char c
   return is_space(static_cast<unsigned char>(t[end])) ? t + end : nullptr;
 }
 
-// The length of the token at j when t holds the same bytes and then
-// whitespace, the token is shorter than 32 bytes, and it is surely no number
-// or a finite one; else 0. Such a pair is accepted whatever the token is:
-// the same text, or the same finite value where the rule accepts that. A
-// number text that is infinite or no number (inf, nan) or reaches past the
-// doubles (an exponent) starts with a digit, a point, an i or an n after its
-// sign, and holds an n, an e or a p. Both texts have 64 bytes readable.
+// Whether the token at p starts as a number text may: with a digit, a point,
+// an i or an n after its sign.
+inline bool starts_as_number(char const *p) {
+  auto first = static_cast<unsigned char>(p[(p[0] == '+') | (p[0] == '-')]);
+  return static_cast<unsigned>(first - '0') < 10 || first == '.' || (first | 0x20) == 'i' ||
+         (first | 0x20) == 'n';
+}
+
+// The length of the longest stretch at j of whole tokens that t holds alike,
+// up to a whitespace byte that both hold, shorter than 32 bytes, whose
+// tokens are each surely no number or a finite one; else 0. The tokens are
+// accepted whatever they are: the same text, or the same finite value where
+// the rule accepts that; the whitespace between them is alike byte for byte.
+// A number text that is infinite or no number (inf, nan) or reaches past the
+// doubles (an exponent) starts as a number and holds an n, an e or a p: the
+// stretch ends before the first such token. Both texts have 64 bytes
+// readable.
 //
 // Why that is exact: the same text reads to the same value v; without n, e
 // and p in 31 bytes, a number is below 10^31 (or 16^29 in hexadecimal), so
 // v is finite, |v - v| = 0, and 0 <= tolerance passes for any absolute one
 // and for any finite relative one (|v| * rel is a number, at least 0).
-inline std::ptrdiff_t same_short_token(char const *j, char const *t) {
-  std::uint32_t ends = space_bits(j) | space_bits(j + 16) << 16;
+inline std::ptrdiff_t same_short_tokens(char const *j, char const *t) {
+  std::uint64_t spaces = space_bits(j) | std::uint64_t{space_bits(j + 16)} << 16;
+  std::uint64_t equal = equal_bits(j, t) | std::uint64_t{equal_bits(j + 16, t + 16)} << 16;
+  // Tokens end where both hold whitespace: before the first difference, and
+  // at it when both hold whitespace there ("1\n" against "1 ").
+  int differ = count_trailing_zeros(~equal); // at most 32: t[differ] is readable
+  std::uint64_t alike = (std::uint64_t{1} << differ) - 1;
+  bool team_space_there = is_space(static_cast<unsigned char>(t[differ]));
+  std::uint64_t ends = spaces & (alike | std::uint64_t{team_space_there} << differ);
   if (ends == 0) return 0;
-  int length = count_trailing_zeros(ends);
-  std::uint32_t token = (std::uint32_t{1} << length) - 1;
-  std::uint32_t equal = equal_bits(j, t) | equal_bits(j + 16, t + 16) << 16;
-  if ((equal & token) != token || !is_space(static_cast<unsigned char>(t[length]))) return 0;
-  auto first = static_cast<unsigned char>(j[(j[0] == '+') | (j[0] == '-')]);
-  bool may_be_number = static_cast<unsigned>(first - '0') < 10 || first == '.' ||
-                       (first | 0x20) == 'i' || (first | 0x20) == 'n';
-  std::uint32_t letters = exponent_or_n_bits(j) | exponent_or_n_bits(j + 16) << 16;
-  return may_be_number && (letters & token) != 0 ? 0 : length;
+  int length = 63 - count_leading_zeros(ends);
+  std::uint64_t letters = exponent_or_n_bits(j) | std::uint64_t{exponent_or_n_bits(j + 16)} << 16;
+  letters &= (std::uint64_t{1} << length) - 1;
+  while (letters != 0) {
+    int at = count_trailing_zeros(letters);
+    std::uint64_t spaces_before = spaces & ((std::uint64_t{1} << at) - 1);
+    int start = spaces_before == 0 ? 0 : 64 - count_leading_zeros(spaces_before);
+    // The stretch then ends on the whitespace byte before this token.
+    if (starts_as_number(j + start)) return start == 0 ? 0 : start - 1;
+    // The token's other letters need no look.
+    letters &= ~std::uint64_t{0} << (at + count_trailing_zeros(spaces >> at));
+  }
+  return length;
 }
 
 // A shortcut that an output printed otherwise than the judge's seldom takes:
@@ -283,7 +304,7 @@ inline void count_try(occasional_shortcut &c, bool taken) {
 // whole mantissa, normalised to 16 digits with the first other than 0 (or all
 // 0): equal digits, signs and powers mean equal values, which read to one
 // double, finite (below 10^296). Such a pair is within tolerance where
-// the rule accepts one value (see same_short_token).
+// the rule accepts one value (see same_short_tokens).
 inline bool same_value(leading_digits const &a, leading_digits const &b) {
   return a.digits == b.digits && a.negative == b.negative && a.q == b.q && a.significant <= 16 &&
          b.significant <= 16;
@@ -394,7 +415,7 @@ inline void accept_number_pairs(comparison_settings const &s, shared_digit_rule 
     occasional_shortcut &same_text_here =
         same_text[room && static_cast<unsigned char>(*j - '+') <= '9' - '+'];
     if (room && same_text_accepted && is_due(same_text_here)) {
-      std::ptrdiff_t length = same_short_token(j, t);
+      std::ptrdiff_t length = same_short_tokens(j, t);
       count_try(same_text_here, length > 0);
       if (length > 0) {
         j_stop = j + length;

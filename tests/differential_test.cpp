@@ -663,6 +663,48 @@ TEST(FastEngine, NumberClassesAgreeWithThePlainPath) {
   EXPECT_GT(accepted, (last_class_exponent - first_class_exponent) * 3 / 4);
 }
 
+// Lines of short tokens written alike are taken several at a time, up to the
+// first token that may be infinite or no number: such a token at every place
+// of the line must still get the plain walk's verdict (NaN and infinities are
+// rejected under a finite tolerance, even against themselves), and so must a
+// line whose whitespace differs after the last token written alike.
+TEST(FastEngine, TokensWrittenAlikeStopBeforeInfinities) {
+  // Words with n, e or p before the trap too; the output's first token is
+  // read by the turn, before any buffered pair.
+  std::vector<std::string> const line = {"Case", "#12:", "7", "Yes", "-0.25", "open", "+3"};
+  struct trap {
+    char const *text;
+    bool rejected; // against itself, under a finite tolerance
+  };
+  trap const traps[] = {{"nan", true},       {"-inf", true}, {"INF", true},      {"1e999", true},
+                        {"0x1p99999", true}, {"+nan", true}, {"infinity", true}, {"7e2", false},
+                        {"Nope", false},     {"1E-5", false}};
+  // Room after the line, as the pair loop's shortcuts need it.
+  std::string const filler = "\n" + std::string(80, '7') + "\n";
+  for (trap const &t : traps) {
+    for (std::size_t at = 0; at <= line.size(); ++at) {
+      std::string text = "= ";
+      for (std::size_t i = 0; i < line.size(); ++i)
+        text += (i == at ? std::string(t.text) + " " : "") + line[i] + " ";
+      if (at == line.size()) text += t.text;
+      for (char const *team_end : {"\n", " \n", "\r\n"}) {
+        for (bool space : {false, true}) {
+          comparison_settings s;
+          s.space_change_sensitive = space;
+          s.float_relative_tolerance = 1e-6;
+          s.use_floats = true;
+          run_outcome expected;
+          EXPECT_TRUE(paths_agree(s, text + "\n" + filler, text + team_end + filler, expected))
+              << t.text << " at " << at;
+          bool whitespace_differs = space && std::string(team_end) != "\n";
+          EXPECT_EQ(expected.status, t.rejected || whitespace_differs ? 43 : 42)
+              << t.text << " at " << at << " team line end " << testing::PrintToString(team_end);
+        }
+      }
+    }
+  }
+}
+
 // Long tokens equal for a long stretch and then different, at any position
 // relative to the buffer's end: the judge answer is read once, and the team
 // token held only as far as it matches.
