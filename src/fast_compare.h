@@ -260,10 +260,12 @@ inline std::ptrdiff_t same_short_tokens(char const *j, char const *t) {
   std::uint64_t equal = equal_bits(j, t) | std::uint64_t{equal_bits(j + 16, t + 16)} << 16;
   // Tokens end where both hold whitespace: before the first difference, and
   // at it when both hold whitespace there ("1\n" against "1 ").
-  int differ = count_trailing_zeros(~equal); // at most 32: t[differ] is readable
-  std::uint64_t alike = (std::uint64_t{1} << differ) - 1;
-  bool team_space_there = is_space(static_cast<unsigned char>(t[differ]));
-  std::uint64_t ends = spaces & (alike | std::uint64_t{team_space_there} << differ);
+  std::uint64_t ends = spaces;
+  if (equal != 0xFFFFFFFF) {
+    int differ = count_trailing_zeros(~equal); // below 32
+    bool team_space_there = is_space(static_cast<unsigned char>(t[differ]));
+    ends &= ((std::uint64_t{1} << differ) - 1) | std::uint64_t{team_space_there} << differ;
+  }
   if (ends == 0) return 0;
   int length = 63 - count_leading_zeros(ends);
   std::uint64_t letters = exponent_or_n_bits(j) | std::uint64_t{exponent_or_n_bits(j + 16)} << 16;
