@@ -241,20 +241,29 @@ inline bool starts_as_number(char const *p) {
          (first | 0x20) == 'n';
 }
 
+// Whether p holds an e (either case) and after it, and its sign if any, two
+// digits at most: the exponent of a number that stays finite.
+inline bool is_short_exponent(char const *p) {
+  auto digit = [p](int i) { return is_decimal_digit(static_cast<unsigned char>(p[i])); };
+  int sign = (p[1] == '+') | (p[1] == '-');
+  return (p[0] | 0x20) == 'e' && !(digit(1 + sign) && digit(2 + sign) && digit(3 + sign));
+}
+
 // The length of the longest stretch at j of whole tokens that t holds alike,
 // up to a whitespace byte that both hold, shorter than 32 bytes, whose
 // tokens are each surely no number or a finite one; else 0. The tokens are
 // accepted whatever they are: the same text, or the same finite value where
 // the rule accepts that; the whitespace between them is alike byte for byte.
 // A number text that is infinite or no number (inf, nan) or reaches past the
-// doubles (an exponent) starts as a number and holds an n, an e or a p: the
-// stretch ends before the first such token. Both texts have 64 bytes
-// readable.
+// doubles starts as a number and holds an n or a p, or an e with an exponent
+// of three digits or more: the stretch ends before the first such token.
+// Both texts have 64 bytes readable.
 //
-// Why that is exact: the same text reads to the same value v; without n, e
-// and p in 31 bytes, a number is below 10^31 (or 16^29 in hexadecimal), so
-// v is finite, |v - v| = 0, and 0 <= tolerance passes for any absolute one
-// and for any finite relative one (|v| * rel is a number, at least 0).
+// Why that is exact: the same text reads to the same value v; without n and
+// p, and with exponents of two digits at most, a number of 31 bytes is below
+// 10^(31 + 99) (or 16^29 in hexadecimal, which needs a p for an exponent),
+// so v is finite, |v - v| = 0, and 0 <= tolerance passes for any absolute
+// one and for any finite relative one (|v| * rel is a number, at least 0).
 inline std::ptrdiff_t same_short_tokens(char const *j, char const *t) {
   std::uint64_t spaces = space_bits(j) | std::uint64_t{space_bits(j + 16)} << 16;
   std::uint64_t equal = equal_bits(j, t) | std::uint64_t{equal_bits(j + 16, t + 16)} << 16;
@@ -274,10 +283,15 @@ inline std::ptrdiff_t same_short_tokens(char const *j, char const *t) {
     int at = count_trailing_zeros(letters);
     std::uint64_t spaces_before = spaces & ((std::uint64_t{1} << at) - 1);
     int start = spaces_before == 0 ? 0 : 64 - count_leading_zeros(spaces_before);
-    // The stretch then ends on the whitespace byte before this token.
-    if (starts_as_number(j + start)) return start == 0 ? 0 : start - 1;
-    // The token's other letters need no look.
-    letters &= ~std::uint64_t{0} << (at + count_trailing_zeros(spaces >> at));
+    if (!starts_as_number(j + start)) {
+      // The token's other letters need no look.
+      letters &= ~std::uint64_t{0} << (at + count_trailing_zeros(spaces >> at));
+    } else if (is_short_exponent(j + at)) {
+      letters &= letters - 1;
+    } else {
+      // The stretch ends on the whitespace byte before this token.
+      return start == 0 ? 0 : start - 1;
+    }
   }
   return length;
 }

@@ -664,7 +664,8 @@ TEST(FastEngine, NumberClassesAgreeWithThePlainPath) {
 }
 
 // Lines of short tokens written alike are taken several at a time, up to the
-// first token that may be infinite or no number: such a token at every place
+// first token that may be infinite or no number (an n, a p or an exponent of
+// three digits, as many finite ones have too): such a token at every place
 // of the line must still get the plain walk's verdict (NaN and infinities are
 // rejected under a finite tolerance, even against themselves), and so must a
 // line whose whitespace differs after the last token written alike.
@@ -676,9 +677,12 @@ TEST(FastEngine, TokensWrittenAlikeStopBeforeInfinities) {
     char const *text;
     bool rejected; // against itself, under a finite tolerance
   };
-  trap const traps[] = {{"nan", true},       {"-inf", true}, {"INF", true},      {"1e999", true},
-                        {"0x1p99999", true}, {"+nan", true}, {"infinity", true}, {"7e2", false},
-                        {"Nope", false},     {"1E-5", false}};
+  trap const traps[] = {{"nan", true},        {"-inf", true},      {"INF", true},
+                        {"1e999", true},      {"0x1p99999", true}, {"+nan", true},
+                        {"infinity", true},   {"1e+999", true},    {"2E308", true},
+                        {"0x1e5p9999", true}, {"7e2", false},      {"Nope", false},
+                        {"1E-5", false},      {"1e-999", false},   {"9e+99", false},
+                        {"0x1p3", false},     {"0xE", false}};
   // Room after the line, as the pair loop's shortcuts need it.
   std::string const filler = "\n" + std::string(80, '7') + "\n";
   for (trap const &t : traps) {
