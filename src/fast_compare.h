@@ -249,8 +249,14 @@ inline bool is_short_exponent(char const *p) {
   return (p[0] | 0x20) == 'e' && !(digit(1 + sign) && digit(2 + sign) && digit(3 + sign));
 }
 
+// A mask of 32 bytes from a mask of 16: `mask(i)` has a bit for each of the
+// 16 bytes from byte i, and the result one for each of the 32 from `from`.
+template <class Mask> std::uint64_t mask_of_32_bytes(Mask mask, int from) {
+  return std::uint64_t{mask(from)} | std::uint64_t{mask(from + 16)} << 16;
+}
+
 // The length of the longest stretch at j of whole tokens that t holds alike,
-// up to a whitespace byte that both hold, shorter than 32 bytes, whose
+// up to a whitespace byte that both hold, shorter than 60 bytes, whose
 // tokens are each surely no number or a finite one; else 0. The tokens are
 // accepted whatever they are: the same text, or the same finite value where
 // the rule accepts that; the whitespace between them is alike byte for byte.
@@ -260,24 +266,37 @@ inline bool is_short_exponent(char const *p) {
 // Both texts have 64 bytes readable.
 //
 // Why that is exact: the same text reads to the same value v; without n and
-// p, and with exponents of two digits at most, a number of 31 bytes is below
-// 10^(31 + 99) (or 16^29 in hexadecimal, which needs a p for an exponent),
+// p, and with exponents of two digits at most, a number of 59 bytes is below
+// 10^(59 + 99) (or 16^57 in hexadecimal, which needs a p for an exponent),
 // so v is finite, |v - v| = 0, and 0 <= tolerance passes for any absolute
 // one and for any finite relative one (|v| * rel is a number, at least 0).
 inline std::ptrdiff_t same_short_tokens(char const *j, char const *t) {
-  std::uint64_t spaces = space_bits(j) | std::uint64_t{space_bits(j + 16)} << 16;
-  std::uint64_t equal = equal_bits(j, t) | std::uint64_t{equal_bits(j + 16, t + 16)} << 16;
+  auto space = [j](int i) { return space_bits(j + i); };
+  auto alike = [j, t](int i) { return equal_bits(j + i, t + i); };
+  auto letter = [j](int i) { return exponent_or_n_bits(j + i); };
+  // The first 32 bytes, and the next 32 where the first are all alike (an
+  // output printed like the judge's); bytes not looked at count as unlike.
+  std::uint64_t spaces = mask_of_32_bytes(space, 0);
+  std::uint64_t equal = mask_of_32_bytes(alike, 0);
+  if (equal == 0xFFFFFFFF) {
+    spaces |= mask_of_32_bytes(space, 32) << 32;
+    equal |= mask_of_32_bytes(alike, 32) << 32;
+  }
+  // Whitespace up to byte 59, so that a look past a letter at an exponent
+  // stays within the 64 bytes.
+  spaces &= (std::uint64_t{1} << 60) - 1;
   // Tokens end where both hold whitespace: before the first difference, and
   // at it when both hold whitespace there ("1\n" against "1 ").
   std::uint64_t ends = spaces;
-  if (equal != 0xFFFFFFFF) {
-    int differ = count_trailing_zeros(~equal); // below 32
+  if (equal != ~std::uint64_t{0}) {
+    int differ = count_trailing_zeros(~equal); // below 64
     bool team_space_there = is_space(static_cast<unsigned char>(t[differ]));
     ends &= ((std::uint64_t{1} << differ) - 1) | std::uint64_t{team_space_there} << differ;
   }
   if (ends == 0) return 0;
   int length = 63 - count_leading_zeros(ends);
-  std::uint64_t letters = exponent_or_n_bits(j) | std::uint64_t{exponent_or_n_bits(j + 16)} << 16;
+  std::uint64_t letters = mask_of_32_bytes(letter, 0);
+  if (length >= 32) letters |= mask_of_32_bytes(letter, 32) << 32;
   letters &= (std::uint64_t{1} << length) - 1;
   while (letters != 0) {
     int at = count_trailing_zeros(letters);
