@@ -664,11 +664,12 @@ TEST(FastEngine, NumberClassesAgreeWithThePlainPath) {
 }
 
 // Lines of short tokens written alike are taken several at a time, up to the
-// first token that may be infinite or no number (an n, a p or an exponent of
-// three digits, as many finite ones have too): such a token at every place
-// of the line must still get the plain walk's verdict (NaN and infinities are
-// rejected under a finite tolerance, even against themselves), and so must a
-// line whose whitespace differs after the last token written alike.
+// first token that may be infinite or no number (one that holds an n or a p,
+// or an exponent of three digits or more, as some finite ones do too): such a
+// token at every place of the line must still get the plain walk's verdict
+// (NaN and infinities are rejected under a finite tolerance, even against
+// themselves), and so must a line whose whitespace differs after the last
+// token written alike.
 TEST(FastEngine, TokensWrittenAlikeStopBeforeInfinities) {
   // Words with n, e or p before the trap too; the output's first token is
   // read by the turn, before any buffered pair.
