@@ -393,13 +393,6 @@ inline char const *first_byte_outside_ascii(char const *p, char const *end) {
   return p;
 }
 
-// The C library's scan starts a number with a sign, a digit, a point, or the
-// words inf and nan.
-inline bool may_start_number(char c) {
-  return is_digit_byte(c) || c == '+' || c == '-' || c == '.' || (c | 0x20) == 'i' ||
-         (c | 0x20) == 'n';
-}
-
 // Any other token, whole in the buffer and followed there by whitespace or
 // by the input's end.
 inline void check_token(answer_walk &w, byte_reader const &r, char const *text, std::size_t size) {

@@ -233,12 +233,9 @@ inline char const *settle_by_shared_digits(shared_digit_rule const &rule, char c
   return is_space(static_cast<unsigned char>(t[end])) ? t + end : nullptr;
 }
 
-// Whether the token at p starts as a number text may: with a digit, a point,
-// an i or an n after its sign.
+// Whether the token at p starts as a number text may, after its sign.
 inline bool starts_as_number(char const *p) {
-  auto first = static_cast<unsigned char>(p[(p[0] == '+') | (p[0] == '-')]);
-  return static_cast<unsigned>(first - '0') < 10 || first == '.' || (first | 0x20) == 'i' ||
-         (first | 0x20) == 'n';
+  return may_start_number(p[(p[0] == '+') | (p[0] == '-')]);
 }
 
 // Whether p holds an e (either case) and after it, and its sign if any, two

@@ -90,6 +90,13 @@ inline bool is_decimal_digit(unsigned char c) {
   return static_cast<unsigned>(c - '0') < 10;
 }
 
+// The C library's scan starts a number with a sign, a digit, a point, or the
+// words inf and nan.
+inline bool may_start_number(char c) {
+  return is_decimal_digit(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.' ||
+         (c | 0x20) == 'i' || (c | 0x20) == 'n';
+}
+
 // Whether all eight bytes of the word are hexadecimal digits: each in '0'
 // to '9', or in 'a' to 'f' once lowered. No sum carries out of a byte.
 inline bool are_hex_digits(std::uint64_t word) {
