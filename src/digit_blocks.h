@@ -196,6 +196,18 @@ inline unsigned equal_bits_portable(char const *a, char const *b) {
   return bits;
 }
 
+// Bit i is set when a[i] and b[i] are equal once their ASCII capitals are
+// lowered, for i from 0 to 15.
+inline unsigned equal_folded_bits_portable(char const *a, char const *b) {
+  unsigned bits = 0;
+  for (int half = 0; half < 2; ++half) {
+    std::uint64_t differ = lower_case_word(load_little_endian(a + 8 * half)) ^
+                           lower_case_word(load_little_endian(b + 8 * half));
+    bits |= gather_high_bits(bytes_equal_to(differ, 0)) << (8 * half);
+  }
+  return bits;
+}
+
 // Bit i is set when p[i] is whitespace, for i from 0 to 15.
 inline unsigned space_bits_portable(char const *p) {
   unsigned bits = 0;
@@ -246,6 +258,19 @@ inline unsigned exponent_or_n_bits_sse2(char const *p) {
 inline unsigned equal_bits_sse2(char const *a, char const *b) {
   __m128i x = _mm_loadu_si128(reinterpret_cast<__m128i const *>(a));
   __m128i y = _mm_loadu_si128(reinterpret_cast<__m128i const *>(b));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)));
+}
+
+inline __m128i lower_case_sse2(__m128i bytes) {
+  // 'A' to 'Z' move to the 26 lowest signed bytes, -128 to -103.
+  __m128i moved = _mm_add_epi8(bytes, _mm_set1_epi8(static_cast<char>(0x80 - 'A')));
+  __m128i capital = _mm_cmplt_epi8(moved, _mm_set1_epi8(-128 + 26));
+  return _mm_or_si128(bytes, _mm_and_si128(capital, _mm_set1_epi8(0x20)));
+}
+
+inline unsigned equal_folded_bits_sse2(char const *a, char const *b) {
+  __m128i x = lower_case_sse2(_mm_loadu_si128(reinterpret_cast<__m128i const *>(a)));
+  __m128i y = lower_case_sse2(_mm_loadu_si128(reinterpret_cast<__m128i const *>(b)));
   return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)));
 }
 
@@ -373,6 +398,9 @@ inline unsigned hex_digit_bits(char const *p) {
 }
 inline unsigned equal_bits(char const *a, char const *b) {
   return DIGIT_BLOCKS_FORM(equal_bits)(a, b);
+}
+inline unsigned equal_folded_bits(char const *a, char const *b) {
+  return DIGIT_BLOCKS_FORM(equal_folded_bits)(a, b);
 }
 inline unsigned space_bits(char const *p) {
   return DIGIT_BLOCKS_FORM(space_bits)(p);

@@ -47,12 +47,18 @@ inline byte_map folding_for(comparison_settings const &s) {
 // The length of the longest common prefix of a and b under `fold`.
 inline std::size_t equal_prefix(unsigned char const *a, unsigned char const *b, std::size_t n,
                                 byte_map const &fold, bool fold_case) {
+  auto const *x = reinterpret_cast<char const *>(a);
+  auto const *y = reinterpret_cast<char const *>(b);
   std::size_t i = 0;
   for (;;) {
-    // Whole words first: equal as they are, or once their capitals are lowered.
-    for (; i + 8 <= n; i += 8) {
-      std::uint64_t x = load_little_endian(a + i), y = load_little_endian(b + i);
-      if (x != y && (!fold_case || lower_case_word(x) != lower_case_word(y))) break;
+    // Sixteen bytes at a time first, equal as they are, or once their
+    // capitals are lowered, up to the first byte that is not.
+    for (; i + 16 <= n; i += 16) {
+      unsigned equal = fold_case ? equal_folded_bits(x + i, y + i) : equal_bits(x + i, y + i);
+      if (equal != 0xFFFF) {
+        i += static_cast<std::size_t>(count_trailing_zeros(~equal));
+        break;
+      }
     }
     // Then one byte through the map, which also equates whitespace bytes.
     if (i == n || fold[a[i]] != fold[b[i]]) return i;

@@ -113,6 +113,26 @@ TEST(DigitBlocks, EqualBits) {
   }
 }
 
+// Every pair of bytes, each in a lane that moves with the first byte: only
+// the ASCII capitals and their small letters are equal once folded.
+TEST(DigitBlocks, EqualFoldedBits) {
+  for (int x = 0; x < 256; ++x) {
+    for (int first = 0; first < 256; first += 16) {
+      std::string a(16, static_cast<char>(x)), b(16, '\0');
+      unsigned expected = 0;
+      for (int i = 0; i < 16; ++i) {
+        int y = first + (i + x) % 16;
+        b[i] = static_cast<char>(y);
+        if (ascii_lower_case(static_cast<unsigned char>(x)) ==
+            ascii_lower_case(static_cast<unsigned char>(y)))
+          expected |= 1u << i;
+      }
+      ASSERT_EQ(equal_folded_bits_portable(a.data(), b.data()), expected) << x << " " << first;
+      ASSERT_EQ(equal_folded_bits(a.data(), b.data()), expected) << x << " " << first;
+    }
+  }
+}
+
 TEST(DigitBlocks, SixteenDigits) {
   std::mt19937_64 r(22);
   for (int round = 0; round < 100000; ++round) {
