@@ -70,12 +70,13 @@ inline std::size_t equal_prefix(unsigned char const *a, unsigned char const *b, 
 // there is none there.
 inline std::size_t after_last_space(unsigned char const *p, std::size_t from, std::size_t to) {
   std::size_t i = to;
-  while (i > from) {
-    while (i >= from + 8 && !has_byte_below_33(load_little_endian(p + i - 8))) i -= 8;
-    if (i == from) break;
-    if (is_space(p[i - 1])) return i;
-    --i;
+  // Sixteen bytes at a time, back to the last block that holds whitespace.
+  for (; i >= from + 16; i -= 16) {
+    unsigned spaces = space_bits(reinterpret_cast<char const *>(p + i - 16));
+    if (spaces != 0) return i - 16 + static_cast<std::size_t>(64 - count_leading_zeros(spaces));
   }
+  for (; i > from; --i)
+    if (is_space(p[i - 1])) return i;
   return 0;
 }
 
@@ -98,7 +99,7 @@ inline std::size_t after_last_space(unsigned char const *p, std::size_t from, st
 // how many such bytes of the token in progress were consumed from the team
 // output: they equal the judge's bytes from judge.begin on.
 //
-// Out of line: inlined into compare_fast's loop, equal_prefix's word loop runs
+// Out of line: inlined into compare_fast's loop, equal_prefix's loop runs
 // short of registers and the bulk skip slows by some 5%.
 OUT_OF_LINE inline std::size_t skip_equal_stretch(byte_reader &judge, byte_reader &team,
                                                   byte_map const &fold, bool fold_case,
