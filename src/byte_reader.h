@@ -15,6 +15,7 @@
 #include "platform.h"
 #include "text.h"
 #include "verdict.h"
+#include "wide_blocks.h"
 
 // How much of a line a report of a difference shows around it: bytes before
 // the difference, and from it on.
@@ -170,8 +171,9 @@ inline void grow(byte_reader &r) {
 // counts in blocks of 240 bytes into an 8-bit counter, a loop that compilers
 // turn into vector compares and byte adds: 240 is below 256, so the counter
 // cannot wrap, and a whole number of 16-byte vectors, so that no block ends
-// in bytes taken one at a time. The last newline is then looked for in the
-// last block that has one.
+// in bytes taken one at a time (or, where the wide loops run, in blocks of
+// 256 bytes, then 240 for the rest). The last newline is then looked for in
+// the last block that has one.
 struct newline_count {
   std::uint64_t newlines;
   std::size_t after_last;
@@ -179,7 +181,11 @@ struct newline_count {
 
 inline newline_count count_newlines(char const *p, std::size_t n) {
   newline_count c{0, 0};
-  for (std::size_t start = 0; start < n; start += 240) {
+  std::size_t start = 0;
+#if WIDE_BLOCKS_AVX2
+  if (wide_blocks.avx2) start = count_newline_blocks_avx2(p, n, c.newlines, c.after_last);
+#endif
+  for (; start < n; start += 240) {
     std::size_t block = std::min<std::size_t>(n - start, 240);
     unsigned char in_block = 0;
     // A whole block is a loop of known length, which the compiler unrolls
@@ -286,6 +292,7 @@ OUT_OF_LINE inline bool refill(byte_reader &r) {
   }
   r.end += static_cast<std::size_t>(n);
   r.end_offset += static_cast<std::uint64_t>(n);
+  choose_wide_blocks_once_long(r.end_offset);
   INVARIANT(r.end < r.capacity); // the byte after a token is in the buffer
   return true;
 }

@@ -24,6 +24,7 @@
 #include "number.h"
 #include "team_stream.h"
 #include "tolerance.h"
+#include "wide_blocks.h"
 
 inline bool equal_stretches_are_accepted(comparison_settings const &s) {
   return !s.use_floats;
@@ -51,8 +52,11 @@ inline std::size_t equal_prefix(unsigned char const *a, unsigned char const *b, 
   auto const *y = reinterpret_cast<char const *>(b);
   std::size_t i = 0;
   for (;;) {
-    // Sixteen bytes at a time first, equal as they are, or once their
-    // capitals are lowered, up to the first byte that is not.
+    // Thirty-two or sixteen bytes at a time first, equal as they are, or
+    // once their capitals are lowered, up to the first byte that is not.
+#if WIDE_BLOCKS_AVX2
+    if (wide_blocks.avx2) i += equal_blocks_avx2(x + i, y + i, n - i, fold_case);
+#endif
     for (; i + 16 <= n; i += 16) {
       unsigned equal = fold_case ? equal_folded_bits(x + i, y + i) : equal_bits(x + i, y + i);
       if (equal != 0xFFFF) {

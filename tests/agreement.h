@@ -89,7 +89,10 @@ inline bool pipes_read_otherwise(std::string const &judge, std::string const &te
 template <class Compare>
 run_outcome run_path(Compare compare, comparison_settings const &s, std::string const &judge_bytes,
                      std::string const &team_bytes, std::size_t read_size, input_source source,
-                     std::size_t &team_buffer) {
+                     bool wide, std::size_t &team_buffer) {
+  // Chosen here for the run, not left to the reads: a run of megabytes in an
+  // earlier test would choose it for all the tests after it.
+  wide_blocks = {true, wide};
   piped_input judge_pipe, team_pipe;
   byte_reader judge, team;
   if (source == input_source::pipe) {
@@ -128,23 +131,28 @@ paths_agree(comparison_settings const &s, std::string const &judge, std::string 
     char const *name;
     compare_function compare;
     bool streams; // holds the team output only as far as the judge's tokens
+    bool wide;    // with the loops of 32 bytes (wide_blocks.h)
   };
-  path const paths[] = {{"plain walk", compare_plain, false},
-                        {"streamed turn", compare_streamed, true},
-                        {"fast engine", compare_fast, true}};
+  path const paths[] = {{"plain walk", compare_plain, false, false},
+                        {"streamed turn", compare_streamed, true, false},
+                        {"fast engine", compare_fast, true, false},
+                        {"fast engine in 32-byte blocks", compare_fast, true, true}};
   std::size_t team_buffer;
   std::size_t const reference_read = std::size_t{1} << 16;
   reference = run_path(compare_plain, s, judge, team, reference_read, input_source::memory_file,
-                       team_buffer);
+                       false, team_buffer);
   bool with_pipes = pipes_read_otherwise(judge, team);
   for (path const &p : paths) {
+    static bool const wide_blocks_run_here = processor_has_avx2();
+    if (p.wide && !wide_blocks_run_here) continue;
     for (std::size_t read_size : read_sizes) {
       for (input_source source : {input_source::memory_file, input_source::pipe}) {
         if (source == input_source::pipe && !with_pipes) continue;
         bool is_reference = p.compare == compare_plain && read_size == reference_read &&
                             source == input_source::memory_file;
         if (is_reference) continue;
-        run_outcome outcome = run_path(p.compare, s, judge, team, read_size, source, team_buffer);
+        run_outcome outcome =
+            run_path(p.compare, s, judge, team, read_size, source, p.wide, team_buffer);
         bool within_bound = !p.streams || team_buffer <= team_buffer_bound(judge, read_size);
         if (outcome == reference && within_bound) continue;
         return testing::AssertionFailure()

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <tuple>
+#include <utility>
 
 #include "byte_reader.h"
 #include "in_process.h"
@@ -105,15 +106,27 @@ TEST(ByteReader, PositionsCountLinesAcrossRefills) {
   std::vector<std::size_t> token_starts;
   for (std::size_t i = 0; i < input.size(); ++i)
     if (!is_space(input[i]) && (i == 0 || is_space(input[i - 1]))) token_starts.push_back(i);
-  for (std::size_t size : {1, 2, 3, 7, 64, 1 << 16}) {
-    byte_reader r = reader_over(input, size, "input");
+  // Newlines counted 16 bytes at a time, and 32 where the processor can.
+  for (auto [size, wide] : {std::pair{1, false},
+                            {2, false},
+                            {3, false},
+                            {7, false},
+                            {64, false},
+                            {1 << 16, false},
+                            {1, true},
+                            {7, true},
+                            {300, true},
+                            {1 << 16, true}}) {
+    if (wide && !processor_has_avx2()) continue;
+    wide_blocks = {true, wide};
+    byte_reader r = reader_over(input, static_cast<std::size_t>(size), "input");
     token t;
     std::size_t index = 0;
     while (read_token(r, t)) {
       ASSERT_LT(index, token_starts.size());
       input_position p = position_of(r, static_cast<std::size_t>(t.text - r.buf));
       EXPECT_EQ(std::make_tuple(p.line, p.column, p.offset), position_in_input(token_starts[index]))
-          << "token " << index << ", reads of " << size;
+          << "token " << index << ", reads of " << size << (wide ? ", wide" : "");
       ++index;
     }
     EXPECT_EQ(index, token_starts.size());
@@ -122,6 +135,7 @@ TEST(ByteReader, PositionsCountLinesAcrossRefills) {
         << size;
     release(r);
   }
+  wide_blocks = {false, false};
 }
 
 } // namespace

@@ -1,0 +1,125 @@
+// The two loops that every byte of a long input passes through, 32 bytes at a
+// time on x86-64 processors that have AVX2: the equal stretch of the two
+// inputs, and the newlines of the bytes that leave a buffer. Elsewhere they
+// run 16 bytes at a time (fast_compare.h, byte_reader.h), and each form gives
+// the same result for every input; the tests hold them to it.
+//
+// The form is chosen once per run, and only once a run has read a few
+// megabytes: asking the processor what it has (cpuid) takes tens of
+// microseconds on some virtual machines, more than a small run costs in all,
+// while the wide loops save about as much on every few megabytes read.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define WIDE_BLOCKS_AVX2 1
+#define AVX2_FUNCTION __attribute__((target("avx2")))
+#endif
+
+// Bytes an input has read when the form is chosen.
+constexpr std::uint64_t wide_blocks_from = std::uint64_t{4} << 20;
+
+struct wide_blocks_choice {
+  bool decided;
+  bool avx2; // the wide loops run
+};
+inline wide_blocks_choice wide_blocks = {false, false};
+
+#if WIDE_BLOCKS_AVX2
+
+// The processor's answer to cpuid for a leaf and subleaf: eax, ebx, ecx, edx.
+// (Not through <cpuid.h>, whose macro __cpuid clashes with a function of
+// that name in the Windows headers.)
+struct cpuid_answer {
+  unsigned eax, ebx, ecx, edx;
+};
+
+inline cpuid_answer ask_processor(unsigned leaf, unsigned subleaf) {
+  cpuid_answer a;
+  __asm__("cpuid" : "=a"(a.eax), "=b"(a.ebx), "=c"(a.ecx), "=d"(a.edx) : "a"(leaf), "c"(subleaf));
+  return a;
+}
+
+// Whether the processor has AVX2 (leaf 7, ebx bit 5) and the system saves
+// the vector registers' upper halves (leaf 1, ecx bits 27 and 28: xgetbv is
+// there and the processor has AVX; then bits 1 and 2 of register 0).
+inline bool processor_has_avx2() {
+  if (ask_processor(0, 0).eax < 7) return false;
+  unsigned features = ask_processor(1, 0).ecx;
+  if ((features >> 27 & 3) != 3) return false;
+  unsigned saved, high;
+  __asm__("xgetbv" : "=a"(saved), "=d"(high) : "c"(0));
+  if ((saved & 6) != 6) return false;
+  return (ask_processor(7, 0).ebx >> 5 & 1) != 0;
+}
+
+// As lower_case_sse2 (digit_blocks.h), 32 bytes.
+AVX2_FUNCTION inline __m256i lower_case_avx2(__m256i bytes) {
+  __m256i moved = _mm256_add_epi8(bytes, _mm256_set1_epi8(static_cast<char>(0x80 - 'A')));
+  __m256i capital = _mm256_cmpgt_epi8(_mm256_set1_epi8(-128 + 26), moved);
+  return _mm256_or_si256(bytes, _mm256_and_si256(capital, _mm256_set1_epi8(0x20)));
+}
+
+// The first i below n rounded down to 32 where a[i] and b[i] differ (once
+// their capitals are lowered, with fold_case), or n rounded down to 32 when
+// those bytes are all equal.
+AVX2_FUNCTION inline std::size_t equal_blocks_avx2(char const *a, char const *b, std::size_t n,
+                                                   bool fold_case) {
+  std::size_t i = 0;
+  for (; i + 32 <= n; i += 32) {
+    __m256i x = _mm256_loadu_si256(reinterpret_cast<__m256i const *>(a + i));
+    __m256i y = _mm256_loadu_si256(reinterpret_cast<__m256i const *>(b + i));
+    if (fold_case) {
+      x = lower_case_avx2(x);
+      y = lower_case_avx2(y);
+    }
+    auto equal = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x, y)));
+    if (equal != 0xFFFFFFFF) return i + static_cast<std::size_t>(__builtin_ctz(~equal));
+  }
+  return i;
+}
+
+// Counts the newlines of p[0, n) in whole blocks of 256 bytes: adds them to
+// `newlines`, sets after_block to the end of the last block that has one (if
+// any), and returns where the blocks end. Each byte lane of the sum counts 8
+// bytes of a block at most, so it cannot wrap.
+AVX2_FUNCTION inline std::size_t count_newline_blocks_avx2(char const *p, std::size_t n,
+                                                           std::uint64_t &newlines,
+                                                           std::size_t &after_block) {
+  __m256i const newline = _mm256_set1_epi8('\n');
+  std::size_t start = 0;
+  for (; start + 256 <= n; start += 256) {
+    __m256i in_lanes = _mm256_setzero_si256();
+    for (int k = 0; k < 8; ++k) {
+      __m256i bytes = _mm256_loadu_si256(reinterpret_cast<__m256i const *>(p + start + 32 * k));
+      in_lanes = _mm256_sub_epi8(in_lanes, _mm256_cmpeq_epi8(bytes, newline));
+    }
+    __m256i sums = _mm256_sad_epu8(in_lanes, _mm256_setzero_si256());
+    auto in_block =
+        static_cast<std::uint64_t>(_mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) +
+                                   _mm256_extract_epi64(sums, 2) + _mm256_extract_epi64(sums, 3));
+    newlines += in_block;
+    if (in_block != 0) after_block = start + 256;
+  }
+  return start;
+}
+
+#else
+
+inline bool processor_has_avx2() {
+  return false;
+}
+
+#endif
+
+inline void choose_wide_blocks() {
+  wide_blocks = {true, processor_has_avx2()};
+}
+
+// Called after each read with the bytes an input has read so far.
+inline void choose_wide_blocks_once_long(std::uint64_t bytes_read) {
+  if (bytes_read >= wide_blocks_from && !wide_blocks.decided) choose_wide_blocks();
+}

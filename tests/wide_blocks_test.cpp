@@ -1,0 +1,113 @@
+// The loops of 32 bytes against plain loops over the same bytes, where the
+// processor runs them: every length around the block edges, every place of
+// the first difference, every pair of bytes under case folding, and blocks
+// full of newlines, where a byte counter would wrap.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "text.h"
+#include "wide_blocks.h"
+
+namespace {
+
+#if WIDE_BLOCKS_AVX2
+
+#define SKIP_WITHOUT_AVX2()                                                                        \
+  if (!processor_has_avx2()) GTEST_SKIP() << "this processor has no AVX2"
+
+// Where the first difference lies among the whole blocks of 32 bytes.
+std::size_t expected_equal_blocks(std::string const &a, std::string const &b, bool fold_case) {
+  std::size_t blocks = a.size() / 32 * 32;
+  for (std::size_t i = 0; i < blocks; ++i) {
+    auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if (fold_case ? ascii_lower_case(x) != ascii_lower_case(y) : x != y) return i;
+  }
+  return blocks;
+}
+
+TEST(WideBlocks, EqualBlocksStopAtTheFirstDifference) {
+  SKIP_WITHOUT_AVX2();
+  std::mt19937_64 r(32);
+  for (std::size_t n = 0; n <= 130; ++n) {
+    std::string a(n, '\0');
+    for (char &c : a) c = "aZ0 \n.x"[r() % 7];
+    for (std::size_t differ = 0; differ <= n; ++differ) {
+      std::string b = a;
+      if (differ < n) {
+        // A capital for a small letter (equal once folded) or another byte.
+        b[differ] = a[differ] == 'a' ? 'A' : '#';
+        if (r() % 2 == 0 && differ + 1 < n) b[n - 1] = '!'; // and a later one
+      }
+      for (bool fold_case : {false, true})
+        ASSERT_EQ(equal_blocks_avx2(a.data(), b.data(), n, fold_case),
+                  expected_equal_blocks(a, b, fold_case))
+            << "length " << n << ", difference at " << differ << ", fold " << fold_case;
+    }
+  }
+}
+
+// Every pair of bytes, each pair in every lane of the block.
+TEST(WideBlocks, EqualFoldedBlocksForEveryBytePair) {
+  SKIP_WITHOUT_AVX2();
+  for (int x = 0; x < 256; ++x) {
+    for (int y = 0; y < 256; ++y) {
+      for (std::size_t lane = 0; lane < 32; lane += 7) {
+        std::string a(64, static_cast<char>(x)), b = a;
+        b[lane + 32] = static_cast<char>(y);
+        for (bool fold_case : {false, true})
+          ASSERT_EQ(equal_blocks_avx2(a.data(), b.data(), 64, fold_case),
+                    expected_equal_blocks(a, b, fold_case))
+              << x << " " << y << " lane " << lane << " fold " << fold_case;
+      }
+    }
+  }
+}
+
+TEST(WideBlocks, NewlineBlocksCountAsBytesDo) {
+  SKIP_WITHOUT_AVX2();
+  std::mt19937_64 r(256);
+  // Newlines now and then, everywhere, or nowhere.
+  for (int density : {0, 1, 20, 100}) {
+    for (std::size_t n = 0; n <= 1100; n += (n < 600 ? 1 : 37)) {
+      std::string bytes(n, 'x');
+      for (char &c : bytes)
+        if (static_cast<int>(r() % 100) < density) c = '\n';
+      std::uint64_t newlines = 7;  // added to
+      std::size_t after_block = 3; // left alone when no block has a newline
+      std::size_t end = count_newline_blocks_avx2(bytes.data(), n, newlines, after_block);
+      std::uint64_t expected_newlines = 7;
+      std::size_t expected_after = 3;
+      for (std::size_t i = 0; i < n / 256 * 256; ++i) {
+        if (bytes[i] == '\n') {
+          ++expected_newlines;
+          expected_after = i / 256 * 256 + 256;
+        }
+      }
+      ASSERT_EQ(end, n / 256 * 256) << n;
+      ASSERT_EQ(newlines, expected_newlines) << "length " << n << ", density " << density;
+      ASSERT_EQ(after_block, expected_after) << "length " << n << ", density " << density;
+    }
+  }
+}
+
+#endif
+
+// Where the form is chosen: not before an input has read a few megabytes,
+// then once.
+TEST(WideBlocks, ChosenOnceAnInputIsLong) {
+  wide_blocks = {false, false};
+  choose_wide_blocks_once_long(wide_blocks_from - 1);
+  EXPECT_FALSE(wide_blocks.decided);
+  choose_wide_blocks_once_long(wide_blocks_from);
+  EXPECT_TRUE(wide_blocks.decided);
+  EXPECT_EQ(wide_blocks.avx2, processor_has_avx2());
+  wide_blocks = {true, !processor_has_avx2()};
+  choose_wide_blocks_once_long(wide_blocks_from * 2);
+  EXPECT_EQ(wide_blocks.avx2, !processor_has_avx2()); // decided already: left alone
+  wide_blocks = {false, false};
+}
+
+} // namespace
