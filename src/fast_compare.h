@@ -323,6 +323,73 @@ inline std::ptrdiff_t same_short_tokens(char const *j, char const *t) {
   return length;
 }
 
+// Past same_short_tokens's 60 bytes, for an output printed like the judge's:
+// the length of the longest stretch at j of whole tokens that t holds alike
+// byte for byte, each shorter than 200 bytes and holding no n, e or p in
+// either case, up to a whitespace byte that both hold; 0 when there is none.
+// Read sixteen bytes at a time (or 32, each half taken as 16) within the
+// first `room` bytes at j and at t.
+//
+// Why that is exact: as in same_short_tokens, each token is accepted as the
+// same text, or as the same value v where it is a number, with |v - v| = 0
+// within any tolerance the rule accepts one value under, as long as v is
+// finite. Without n there is no inf or nan, without e or p no exponent, so
+// a number of fewer than 216 bytes (a token may run 15 bytes past the test
+// of its length) is below 16^216 = 2^864 (or 10^216 in decimal): finite.
+//
+// One step: the 16 bytes at i, from their masks (same_token_masks). False
+// when the stretch ends there, at last_space.
+inline bool extend_same_tokens(unsigned stops, unsigned spaces, std::ptrdiff_t i,
+                               std::ptrdiff_t &last_space) {
+  if (stops != 0) {
+    // The tokens end at the whitespace before the first byte that stops
+    // them: a difference there may carry on a token on the team's side.
+    spaces &= (1u << count_trailing_zeros(stops)) - 1;
+    if (spaces != 0) last_space = i + 63 - count_leading_zeros(spaces);
+    return false;
+  }
+  if (spaces != 0) {
+    last_space = i + 63 - count_leading_zeros(spaces);
+    return true;
+  }
+  return i + 16 - last_space <= 200; // else a token of 200 bytes or more
+}
+
+#if WIDE_BLOCKS_AVX2
+// The steps of same_tokens_in_bulk 32 bytes at a time, from i on, while 32
+// bytes remain: false when the stretch ends; else i is where they stopped.
+AVX2_FUNCTION inline bool extend_same_tokens_avx2(char const *j, char const *t, std::ptrdiff_t room,
+                                                  std::ptrdiff_t &i, std::ptrdiff_t &last_space) {
+  for (; i + 32 <= room; i += 32) {
+    same_token_masks m = same_token_masks_avx2(j + i, t + i);
+    // The usual block, whitespace in each half and nothing that stops: the
+    // two steps below in one.
+    if (m.stops == 0 && (m.spaces & 0xFFFF) != 0 && (m.spaces >> 16) != 0) {
+      last_space = i + 63 - count_leading_zeros(m.spaces);
+      continue;
+    }
+    if (!extend_same_tokens(m.stops & 0xFFFF, m.spaces & 0xFFFF, i, last_space) ||
+        !extend_same_tokens(m.stops >> 16, m.spaces >> 16, i + 16, last_space))
+      return false;
+  }
+  return true;
+}
+#endif
+
+inline std::ptrdiff_t same_tokens_in_bulk(char const *j, char const *t, std::ptrdiff_t room) {
+  std::ptrdiff_t last_space = -1; // j[-1] is whitespace, or the input's start
+  std::ptrdiff_t i = 0;
+  bool going_on = true;
+#if WIDE_BLOCKS_AVX2
+  if (wide_blocks.avx2) going_on = extend_same_tokens_avx2(j, t, room, i, last_space);
+#endif
+  for (; going_on && i + 16 <= room; i += 16) {
+    unsigned stops = (~equal_bits(j + i, t + i) & 0xFFFF) | exponent_or_n_bits(j + i);
+    going_on = extend_same_tokens(stops, space_bits(j + i), i, last_space);
+  }
+  return last_space < 0 ? 0 : last_space;
+}
+
 // A shortcut that an output printed otherwise than the judge's seldom takes:
 // after a few misses in a row, it is tried only now and then, so that such
 // an output pays little for it.
@@ -459,6 +526,10 @@ inline void accept_number_pairs(comparison_settings const &s, shared_digit_rule 
         same_text[room && static_cast<unsigned char>(*j - '+') <= '9' - '+'];
     if (room && same_text_accepted && is_due(same_text_here)) {
       std::ptrdiff_t length = same_short_tokens(j, t);
+      // Nearly all 60 bytes alike: the output may be printed like the judge's
+      // for long.
+      if (length >= 48)
+        length = std::max(length, same_tokens_in_bulk(j, t, std::min(j_end - j, t_end - t) - 64));
       count_try(same_text_here, length > 0);
       if (length > 0) {
         j_stop = j + length;

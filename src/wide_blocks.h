@@ -1,8 +1,9 @@
-// The two loops that every byte of a long input passes through, 32 bytes at a
+// The loops that every byte of a long input passes through, 32 bytes at a
 // time on x86-64 processors that have AVX2: the equal stretch of the two
-// inputs, and the newlines of the bytes that leave a buffer. Elsewhere they
-// run 16 bytes at a time (fast_compare.h, byte_reader.h), and each form gives
-// the same result for every input; the tests hold them to it.
+// inputs (under a tolerance, the stretch of tokens written alike), and the
+// newlines of the bytes that leave a buffer. Elsewhere they run 16 bytes at
+// a time (fast_compare.h, byte_reader.h), and each form gives the same
+// result for every input; the tests hold them to it.
 //
 // The form is chosen once per run, and only once a run has read a few
 // megabytes: asking the processor what it has (cpuid) takes tens of
@@ -80,6 +81,30 @@ AVX2_FUNCTION inline std::size_t equal_blocks_avx2(char const *a, char const *b,
     if (equal != 0xFFFFFFFF) return i + static_cast<std::size_t>(__builtin_ctz(~equal));
   }
   return i;
+}
+
+// For 32 bytes at j and t, a bit for each byte where they differ or j holds
+// n, e or p in either case (as exponent_or_n_bits, digit_blocks.h), and one
+// for each byte where j holds whitespace.
+struct same_token_masks {
+  unsigned stops, spaces;
+};
+
+AVX2_FUNCTION inline same_token_masks same_token_masks_avx2(char const *j, char const *t) {
+  __m256i x = _mm256_loadu_si256(reinterpret_cast<__m256i const *>(j));
+  __m256i y = _mm256_loadu_si256(reinterpret_cast<__m256i const *>(t));
+  __m256i lower = _mm256_or_si256(x, _mm256_set1_epi8(0x20));
+  __m256i letters =
+      _mm256_or_si256(_mm256_cmpeq_epi8(lower, _mm256_set1_epi8('n')),
+                      _mm256_or_si256(_mm256_cmpeq_epi8(lower, _mm256_set1_epi8('e')),
+                                      _mm256_cmpeq_epi8(lower, _mm256_set1_epi8('p'))));
+  __m256i differ = _mm256_xor_si256(_mm256_cmpeq_epi8(x, y), _mm256_set1_epi8(-1));
+  // '\t' to '\r' move to the five lowest signed bytes.
+  __m256i moved = _mm256_add_epi8(x, _mm256_set1_epi8(static_cast<char>(0x80 - '\t')));
+  __m256i spaces = _mm256_or_si256(_mm256_cmpgt_epi8(_mm256_set1_epi8(-128 + 5), moved),
+                                   _mm256_cmpeq_epi8(x, _mm256_set1_epi8(' ')));
+  return {static_cast<unsigned>(_mm256_movemask_epi8(_mm256_or_si256(letters, differ))),
+          static_cast<unsigned>(_mm256_movemask_epi8(spaces))};
 }
 
 // Counts the newlines of p[0, n) in whole blocks of 256 bytes: adds them to

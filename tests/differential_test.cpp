@@ -710,6 +710,116 @@ TEST(FastEngine, TokensWrittenAlikeStopBeforeInfinities) {
   }
 }
 
+// A long stretch written alike under a tolerance, with a token that must
+// stop it (a value that is no finite number, or a token too long to tell)
+// or a difference at each of many places: the bulk step over such stretches
+// gives the plain walk's verdict, in both of its forms.
+TEST(FastEngine, LongStretchesWrittenAlike) {
+  random_engine r(2026);
+  std::string line;
+  for (int i = 0; i < 60; ++i) line += std::to_string(pick(r, 2000000)) + (i % 5 == 4 ? "\n" : " ");
+  std::string const filler = "\n" + std::string(80, '7') + "\n";
+  struct trap {
+    std::string text;
+    bool rejected; // against itself, under a finite tolerance
+  };
+  std::string const ten_to_309 = "1" + std::string(309, '0');
+  trap const traps[] = {{"inf", true},
+                        {"-nan", true},
+                        {"1e999", true},
+                        {"0x1p9999", true},
+                        {ten_to_309, true},                     // past the doubles
+                        {"0x" + std::string(256, 'F'), true},   // 16^256: past the doubles
+                        {"-0x" + std::string(255, 'f'), false}, // just below 2^1020
+                        {std::string(250, '9'), false},
+                        {"Open", false},
+                        {"0x" + std::string(8, 'E'), false}};
+  std::vector<std::size_t> token_starts;
+  for (std::size_t i = 0; i < line.size(); ++i)
+    if (line[i] != ' ' && line[i] != '\n' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\n'))
+      token_starts.push_back(i);
+  token_starts.push_back(line.size());
+  for (trap const &t : traps) {
+    for (std::size_t k :
+         {std::size_t{0}, std::size_t{9}, std::size_t{30}, token_starts.size() - 1}) {
+      std::size_t at = token_starts[k];
+      std::string judge = line.substr(0, at) + t.text + " " + line.substr(at) + filler;
+      for (bool space : {false, true}) {
+        comparison_settings s;
+        s.space_change_sensitive = space;
+        s.float_absolute_tolerance = 1e-9;
+        s.use_floats = true;
+        run_outcome expected;
+        EXPECT_TRUE(paths_agree(s, judge, judge, expected, {3, std::size_t{1} << 16}))
+            << t.text.substr(0, 12) << " at " << at;
+        EXPECT_EQ(expected.status, t.rejected ? 43 : 42) << t.text.substr(0, 12) << " at " << at;
+      }
+    }
+  }
+  // One byte changed anywhere: to another digit, to whitespace of another
+  // kind, to a capital, or run on by a digit.
+  for (std::size_t at = 0; at < line.size(); at += 1 + pick(r, 9)) {
+    std::string team = line;
+    char &c = team[at];
+    c = c == ' ' ? '\n' : c == '\n' ? '\t' : c == '9' ? '0' : static_cast<char>(c + 1);
+    if (pick(r, 4) == 0) team.insert(at, "5");
+    for (bool space : {false, true}) {
+      comparison_settings s;
+      s.space_change_sensitive = space;
+      s.float_relative_tolerance = 1e-6;
+      s.use_floats = true;
+      run_outcome expected;
+      EXPECT_TRUE(paths_agree(s, line + filler, team + filler, expected, {std::size_t{1} << 16}))
+          << "changed at " << at;
+    }
+  }
+}
+
+// The bulk step's stretch against what it promises, in both forms: whole
+// tokens alike, none with n, e or p nor of 216 bytes or more, up to a
+// whitespace byte both hold; and as far as the 16-byte form goes.
+TEST(FastEngine, BulkStretchKeepsItsPromise) {
+  random_engine r(216);
+  static char const bytes[] = "0123456789 \n\t\r-+.xXaAnNeEpP";
+  for (int round = 0; round < 20000; ++round) {
+    std::size_t room = 16 + pick(r, 600);
+    std::string j(room + 64, ' ');
+    // Tokens of a few bytes, now and then a long one, among a few letters.
+    std::size_t token_room = pick(r, 3) == 0 ? 260 : 12;
+    for (std::size_t i = 0; i < j.size();) {
+      std::size_t length = 1 + pick(r, token_room);
+      for (std::size_t k = 0; k < length && i < j.size(); ++k, ++i)
+        j[i] = pick(r, 40) == 0 ? bytes[10 + pick(r, sizeof bytes - 11)] : bytes[pick(r, 10)];
+      if (i < j.size()) j[i++] = " \n\t"[pick(r, 3)];
+    }
+    std::string t = j;
+    if (pick(r, 2) == 0) t[pick(r, t.size())] = bytes[pick(r, sizeof bytes - 1)];
+    auto room_bytes = static_cast<std::ptrdiff_t>(room);
+    wide_blocks = {true, false};
+    std::ptrdiff_t narrow = same_tokens_in_bulk(j.data(), t.data(), room_bytes);
+    std::ptrdiff_t wide = narrow;
+    static bool const wide_blocks_run_here = processor_has_avx2();
+    if (wide_blocks_run_here) {
+      wide_blocks = {true, true};
+      wide = same_tokens_in_bulk(j.data(), t.data(), room_bytes);
+    }
+    wide_blocks = {false, false};
+    ASSERT_EQ(wide, narrow) << testing::PrintToString(j) << "\n" << testing::PrintToString(t);
+    if (narrow == 0) continue;
+    auto length = static_cast<std::size_t>(narrow);
+    ASSERT_LT(length, room);
+    ASSERT_TRUE(is_space(static_cast<unsigned char>(j[length])) && t[length] == j[length]);
+    ASSERT_EQ(j.substr(0, length), t.substr(0, length));
+    std::size_t token = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+      unsigned char c = static_cast<unsigned char>(j[i]) | 0x20;
+      ASSERT_TRUE(c != 'n' && c != 'e' && c != 'p') << testing::PrintToString(j.substr(0, length));
+      token = is_space(static_cast<unsigned char>(j[i])) ? 0 : token + 1;
+      ASSERT_LT(token, 216u);
+    }
+  }
+}
+
 // Long tokens equal for a long stretch and then different, at any position
 // relative to the buffer's end: the judge answer is read once, and the team
 // token held only as far as it matches.
