@@ -264,6 +264,56 @@ inline bool read_shape(char const *p, char const *limit, decimal_shape &d) {
   return true;
 }
 
+// read_shape for the usual token of a long answer: a plain decimal that ends
+// at whitespace within its first 32 bytes, with an exponent of 4 digits at
+// most, laid out from the digit masks of those bytes in one pass with few
+// branches (the signs, points and leading zeros of an answer's numbers vary
+// from one to the next). The same shape as read_shape gives; false for any
+// other text, which read_shape then takes. 64 bytes at p are readable.
+inline bool read_short_shape(char const *p, decimal_shape &d) {
+  std::uint64_t run_ends = digit_run_ends(p);
+  auto run_end = [run_ends](int from) { return run_end_at(run_ends, from); };
+  // Digits other than 0, and a stop after the last of the 32 bytes.
+  std::uint64_t non_zero = non_zero_digit_bits(p) | std::uint64_t{non_zero_digit_bits(p + 16)}
+                                                        << 16;
+  int sign = (p[0] == '-') | (p[0] == '+');
+  int point = run_end(sign); // at most 32: p[point] is readable
+  bool has_point = p[point] == '.';
+  int mantissa_end = run_end(point + has_point);
+  int fraction_digits = mantissa_end - point - has_point;
+  // The integer part's first digit other than 0, or the point's place; the
+  // fraction's, or the mantissa's end.
+  int first = count_trailing_zeros((non_zero | std::uint64_t{1} << point) >> sign) + sign;
+  int fraction_first =
+      count_trailing_zeros((non_zero | std::uint64_t{1} << mantissa_end) >> (point + 1)) + point +
+      1;
+  int significant_digits = point - first;
+  int fraction_zeros = has_point ? fraction_first - point - 1 : 0;
+  int end = mantissa_end;
+  std::int64_t exponent = 0;
+  bool has_exponent = (p[mantissa_end] | 0x20) == 'e';
+  if (has_exponent) {
+    int exponent_first = mantissa_end + 1;
+    bool negative = p[exponent_first] == '-';
+    exponent_first += negative | (p[exponent_first] == '+');
+    end = run_end(exponent_first);
+    int length = end - exponent_first;
+    if (length == 0 || length > 4) return false;
+    exponent = four_digits_value(p + exponent_first, length);
+    if (negative) exponent = -exponent;
+  }
+  if (end >= 32 || point - sign + fraction_digits == 0 ||
+      !is_space(static_cast<unsigned char>(p[end])))
+    return false;
+  d.end = p + end;
+  d.integer = !has_point && !has_exponent;
+  d.zero = significant_digits == 0 && fraction_zeros == fraction_digits;
+  d.unit_exponent = exponent - fraction_digits;
+  d.leading_exponent =
+      significant_digits > 0 ? exponent + significant_digits - 1 : exponent - fraction_zeros - 1;
+  return true;
+}
+
 // 10^k as the reader reads "1e<k>", so that a unit compares exactly with a
 // tolerance written the same way: the reader rounds it correctly, as the
 // number reader's own table of powers is rounded, which serves the usual ones.
@@ -471,8 +521,10 @@ inline void walk_answer(answer_walk &w, byte_reader &r) {
     // Most tokens of long answers are numbers, whose shape gives their end.
     char *text = r.buf + r.begin;
     decimal_shape d;
-    if (read_shape(text, r.buf + r.end, d) && is_space(static_cast<unsigned char>(*d.end)) &&
-        (d.end < r.buf + r.end || r.at_eof)) {
+    bool room = r.end - r.begin >= 64;
+    if ((room && read_short_shape(text, d)) ||
+        (read_shape(text, r.buf + r.end, d) && is_space(static_cast<unsigned char>(*d.end)) &&
+         (d.end < r.buf + r.end || r.at_eof))) {
       check_plain_token(w, r, text, d);
       r.begin = static_cast<std::size_t>(d.end - r.buf);
       continue;
