@@ -11,6 +11,7 @@
 // read), which standard error explains.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdint>
@@ -284,8 +285,11 @@ inline bool read_short_shape(char const *p, decimal_shape &d) {
   // The integer part's first digit other than 0, or the point's place; the
   // fraction's, or the mantissa's end.
   int first = count_trailing_zeros((non_zero | std::uint64_t{1} << point) >> sign) + sign;
+  // (Without a point, mantissa_end is the point's place, and the stop goes
+  // one further, so that the mask is not empty.)
+  int fraction_stop = std::max(mantissa_end, point + 1);
   int fraction_first =
-      count_trailing_zeros((non_zero | std::uint64_t{1} << mantissa_end) >> (point + 1)) + point +
+      count_trailing_zeros((non_zero | std::uint64_t{1} << fraction_stop) >> (point + 1)) + point +
       1;
   int significant_digits = point - first;
   int fraction_zeros = has_point ? fraction_first - point - 1 : 0;
