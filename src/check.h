@@ -217,6 +217,19 @@ inline char const *digits_end(char const *q, char const *base, std::uint64_t non
   return q;
 }
 
+// The shape of a decimal from its parts: its significant integer digits (after
+// leading zeros), its fraction's digits and the zeros that start them, and
+// its written exponent.
+inline void set_shape(decimal_shape &d, bool integer, std::int64_t significant_digits,
+                      std::int64_t fraction_digits, std::int64_t fraction_zeros,
+                      std::int64_t exponent) {
+  d.integer = integer;
+  d.zero = significant_digits == 0 && fraction_zeros == fraction_digits;
+  d.unit_exponent = exponent - fraction_digits;
+  d.leading_exponent =
+      significant_digits > 0 ? exponent + significant_digits - 1 : exponent - fraction_zeros - 1;
+}
+
 // Lays out the plain decimal at p, reading up to the first byte that does not
 // fit it, which must come before `limit`, the buffer's end. False when no
 // decimal starts there or its exponent has no digit; `end` then says where it
@@ -257,11 +270,8 @@ inline bool read_shape(char const *p, char const *limit, decimal_shape &d) {
     if (negative) exponent = -exponent;
     d.end = p;
   }
-  d.integer = !point && !has_exponent;
-  d.zero = significant_digits == 0 && fraction_zeros == fraction_digits;
-  d.unit_exponent = exponent - fraction_digits;
-  d.leading_exponent =
-      significant_digits > 0 ? exponent + significant_digits - 1 : exponent - fraction_zeros - 1;
+  set_shape(d, !point && !has_exponent, significant_digits, fraction_digits, fraction_zeros,
+            exponent);
   return true;
 }
 
@@ -310,11 +320,8 @@ inline bool read_short_shape(char const *p, decimal_shape &d) {
       !is_space(static_cast<unsigned char>(p[end])))
     return false;
   d.end = p + end;
-  d.integer = !has_point && !has_exponent;
-  d.zero = significant_digits == 0 && fraction_zeros == fraction_digits;
-  d.unit_exponent = exponent - fraction_digits;
-  d.leading_exponent =
-      significant_digits > 0 ? exponent + significant_digits - 1 : exponent - fraction_zeros - 1;
+  set_shape(d, !has_point && !has_exponent, significant_digits, fraction_digits, fraction_zeros,
+            exponent);
   return true;
 }
 

@@ -663,6 +663,16 @@ TEST(FastEngine, NumberClassesAgreeWithThePlainPath) {
   EXPECT_GT(accepted, (last_class_exponent - first_class_exponent) * 3 / 4);
 }
 
+// Settings with numbers compared by value: a tolerance below 0 is none.
+comparison_settings under_tolerance(bool space_change_sensitive, double absolute, double relative) {
+  comparison_settings s;
+  s.space_change_sensitive = space_change_sensitive;
+  s.float_absolute_tolerance = absolute;
+  s.float_relative_tolerance = relative;
+  s.use_floats = true;
+  return s;
+}
+
 // Lines of short tokens written alike are taken several at a time, up to the
 // first token that may be infinite or no number (one that holds an n or a p,
 // or an exponent of three digits or more, as some finite ones do too): such a
@@ -694,10 +704,7 @@ TEST(FastEngine, TokensWrittenAlikeStopBeforeInfinities) {
       if (at == line.size()) text += t.text;
       for (char const *team_end : {"\n", " \n", "\r\n"}) {
         for (bool space : {false, true}) {
-          comparison_settings s;
-          s.space_change_sensitive = space;
-          s.float_relative_tolerance = 1e-6;
-          s.use_floats = true;
+          comparison_settings s = under_tolerance(space, -1, 1e-6);
           run_outcome expected;
           EXPECT_TRUE(paths_agree(s, text + "\n" + filler, text + team_end + filler, expected))
               << t.text << " at " << at;
@@ -745,10 +752,7 @@ TEST(FastEngine, LongStretchesWrittenAlike) {
       std::size_t at = token_starts[k];
       std::string judge = line.substr(0, at) + t.text + " " + line.substr(at) + filler;
       for (bool space : {false, true}) {
-        comparison_settings s;
-        s.space_change_sensitive = space;
-        s.float_absolute_tolerance = 1e-9;
-        s.use_floats = true;
+        comparison_settings s = under_tolerance(space, 1e-9, -1);
         run_outcome expected;
         EXPECT_TRUE(paths_agree(s, judge, judge, expected, {3, std::size_t{1} << 16}))
             << t.text.substr(0, 12) << " at " << at;
@@ -764,10 +768,7 @@ TEST(FastEngine, LongStretchesWrittenAlike) {
     c = c == ' ' ? '\n' : c == '\n' ? '\t' : c == '9' ? '0' : static_cast<char>(c + 1);
     if (pick(r, 4) == 0) team.insert(at, "5");
     for (bool space : {false, true}) {
-      comparison_settings s;
-      s.space_change_sensitive = space;
-      s.float_relative_tolerance = 1e-6;
-      s.use_floats = true;
+      comparison_settings s = under_tolerance(space, -1, 1e-6);
       run_outcome expected;
       EXPECT_TRUE(paths_agree(s, line + filler, team + filler, expected, {std::size_t{1} << 16}))
           << "changed at " << at;
