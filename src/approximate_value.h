@@ -15,8 +15,11 @@
 #include "text.h"
 
 // 10^q, correctly rounded, for q from -300 to 300. The table is filled at its
-// first use, not before main: most runs never need it. (Plain statics, not a
-// guarded one, so that no C++ runtime is needed.)
+// first use, not before main: most runs never need it. Each entry is the
+// exact stage's value of the text 1eq (plain_decimal_value), which the scan
+// gives too: some 60 instructions, where reading the text costs 150 and the
+// whole table would cost a small run more than its numbers do. (Plain
+// statics, not a guarded one, so that no C++ runtime is needed.)
 struct powers_of_ten_table {
   double of_ten[601]; // 10^(q + 300)
   bool filled;
@@ -29,13 +32,17 @@ inline powers_of_ten_table &powers_of_ten() {
 
 // Out of line, so that each use of power_of_ten is a load and a test.
 OUT_OF_LINE inline void fill_powers_of_ten(powers_of_ten_table &table) {
-  for (int k = -300; k <= 300; ++k) {
-    char text[8] = {'1', 'e', k < 0 ? '-' : '+'};
-    int magnitude = k < 0 ? -k : k;
+  static char const one[] = "1";
+  for (int q = -300; q <= 300; ++q) {
+    double &entry = table.of_ten[q + 300];
+    if (plain_decimal_value({one, 1, 0, q, false}, entry)) continue;
+    // Where that stage cannot decide, the text itself.
+    char text[8] = {'1', 'e', q < 0 ? '-' : '+'};
+    int magnitude = q < 0 ? -q : q;
     text[3] = static_cast<char>('0' + magnitude / 100);
     text[4] = static_cast<char>('0' + magnitude / 10 % 10);
     text[5] = static_cast<char>('0' + magnitude % 10);
-    fast_float::from_chars(text, text + 6, table.of_ten[k + 300]);
+    fast_float::from_chars(text, text + 6, entry);
   }
   table.filled = true;
 }

@@ -393,6 +393,13 @@ TEST(NumberReader, ApproximateValues) {
   }
 }
 
+// The table of powers that the approximate values multiply by, filled by the
+// exact value stage: each entry as the scan reads "1e<q>".
+TEST(NumberReader, PowersOfTenAsTheScanReadsThem) {
+  for (int q = -300; q <= 300; ++q)
+    ASSERT_EQ(power_of_ten(q), scanned("1e" + std::to_string(q)).value) << q;
+}
+
 // Hexadecimal texts: any mantissa length, the point anywhere, exponents
 // around the subnormal range and the largest double.
 TEST(NumberReader, GeneratedHexadecimals) {
