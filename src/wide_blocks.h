@@ -5,10 +5,11 @@
 // a time (fast_compare.h, byte_reader.h), and each form gives the same
 // result for every input; the tests hold them to it.
 //
-// The form is chosen once per run, and only once a run has read a few
-// megabytes: asking the processor what it has (cpuid) takes tens of
-// microseconds on some virtual machines, more than a small run costs in all,
-// while the wide loops save about as much on every few megabytes read.
+// The form is chosen once per run, and only once an input has read a few
+// megabytes: asking the processor what it has takes three cpuid
+// instructions, each of which a virtual machine may trap (some 6 us apiece
+// on the benchmark machine, a few percent of a small run), while the wide
+// loops save about that much on every half megabyte read.
 #pragma once
 
 #include <cstddef>
