@@ -1,7 +1,8 @@
 // The loops of 32 bytes against plain loops over the same bytes, where the
 // processor runs them: every length around the block edges, every place of
-// the first difference, every pair of bytes under case folding, and blocks
-// full of newlines, where a byte counter would wrap.
+// the first difference, every pair of bytes under case folding, every byte
+// in the masks of tokens written alike, and blocks full of newlines, where a
+// byte counter would wrap.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -61,6 +62,27 @@ TEST(WideBlocks, EqualFoldedBlocksForEveryBytePair) {
           ASSERT_EQ(equal_blocks_avx2(a.data(), b.data(), 64, fold_case),
                     expected_equal_blocks(a, b, fold_case))
               << x << " " << y << " lane " << lane << " fold " << fold_case;
+      }
+    }
+  }
+}
+
+// Every byte in every lane, against the bytes' definitions: whitespace, the
+// letters n, e and p in either case, a difference from the team's byte.
+TEST(WideBlocks, SameTokenMasksForEveryByte) {
+  SKIP_WITHOUT_AVX2();
+  for (int x = 0; x < 256; ++x) {
+    for (int lane = 0; lane < 32; ++lane) {
+      for (bool differ : {false, true}) {
+        std::string j(32, '7'), t(32, '7');
+        j[lane] = static_cast<char>(x);
+        t[lane] = static_cast<char>(differ ? x ^ 1 : x);
+        unsigned char lower = static_cast<unsigned char>(x | 0x20);
+        bool letter = lower == 'n' || lower == 'e' || lower == 'p';
+        same_token_masks m = same_token_masks_avx2(j.data(), t.data());
+        ASSERT_EQ(m.stops, letter || differ ? 1u << lane : 0u) << x << " lane " << lane;
+        ASSERT_EQ(m.spaces, is_space(static_cast<unsigned char>(x)) ? 1u << lane : 0u)
+            << x << " lane " << lane;
       }
     }
   }
