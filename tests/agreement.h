@@ -137,6 +137,11 @@ paths_agree(comparison_settings const &s, std::string const &judge, std::string 
                         {"streamed turn", compare_streamed, true, false},
                         {"fast engine", compare_fast, true, false},
                         {"fast engine in 32-byte blocks", compare_fast, true, true}};
+  // Each run chooses its form of the long loops; after the last, the choice
+  // is left to the reads again, as in a run of the program.
+  struct undecided_after {
+    ~undecided_after() { wide_blocks = {false, false}; }
+  } leave_form_undecided;
   std::size_t team_buffer;
   std::size_t const reference_read = std::size_t{1} << 16;
   reference = run_path(compare_plain, s, judge, team, reference_read, input_source::memory_file,
