@@ -19,6 +19,7 @@
 #include <cstring>
 
 #include "byte_reader.h"
+#include "check_bulk.h"
 #include "digit_blocks.h"
 #include "help.h"
 #include "number.h"
@@ -435,15 +436,12 @@ inline void check_plain_token(answer_walk &w, byte_reader const &r, char const *
   if (!w.settings.use_floats) return;
   // Most numbers of an answer are settled here: a decimal whose last digit's
   // unit is below the tolerance for its decade. The rest are looked at whole.
-  comparison_settings const &s = w.settings;
   bool tabled = d.unit_exponent >= -tabled_powers && d.leading_exponent >= -tabled_powers &&
                 d.leading_exponent <= tabled_powers && d.unit_exponent <= tabled_powers;
-  if (tabled && !d.integer && !d.zero) {
-    double unit = power_of_ten(static_cast<int>(d.unit_exponent));
-    if (s.float_absolute_tolerance > unit ||
-        s.float_relative_tolerance * power_of_ten(static_cast<int>(d.leading_exponent)) > unit)
-      return;
-  }
+  if (tabled && !d.integer && !d.zero &&
+      settled_by_decade(w.settings, static_cast<int>(d.unit_exponent),
+                        static_cast<int>(d.leading_exponent)))
+    return;
   check_plain_number(w, r, text, size, d, false, 0.0);
 }
 
@@ -513,10 +511,30 @@ inline bool refill_with_stop(byte_reader &r) {
   return more;
 }
 
+// The decimals that count_decimals_in_bulk took, counted as the walk counts
+// each token and newline.
+inline void take_decimals_in_bulk(answer_walk &w, byte_reader &r, decimals_in_bulk const &done) {
+  if (done.newlines > 0) {
+    w.line += done.newlines;
+    w.line_start = offset_of(r, r.buf + r.begin + done.after_newline);
+  }
+  w.tokens += done.tokens;
+  w.numbers += done.tokens;
+  r.begin += done.length;
+}
+
+inline decade_table check_decades;
+
 // Reads the judge answer to its end, as a comparison reads it: tokens of any
 // length in a buffer that grows for them alone.
 inline void walk_answer(answer_walk &w, byte_reader &r) {
   bool spaces_matter = w.settings.space_change_sensitive;
+  // Under a tolerance, where whitespace is free, runs of decimals are counted
+  // in bulk. After a try that took none, the next 64 tokens go one by one: an
+  // answer of other tokens pays little for the tries.
+  bool const in_bulk = w.settings.use_floats && !spaces_matter;
+  bool decades_filled = false;
+  int bulk_rest = 0;
   for (;;) {
     if (spaces_matter) {
       for (; r.begin < r.end && is_space(static_cast<unsigned char>(r.buf[r.begin])); ++r.begin)
@@ -528,6 +546,15 @@ inline void walk_answer(answer_walk &w, byte_reader &r) {
     if (r.begin == r.end) {
       if (!refill_with_stop(r)) break;
       continue;
+    }
+    if (in_bulk && r.end - r.begin >= 64 && bulk_rest-- <= 0) {
+      if (!decades_filled) fill_decade_table(w.settings, check_decades);
+      decades_filled = true;
+      decimals_in_bulk done =
+          count_decimals_in_bulk(r.buf + r.begin, r.end - r.begin, check_decades);
+      take_decimals_in_bulk(w, r, done);
+      if (done.tokens > 0) continue;
+      bulk_rest = 64;
     }
     // Most tokens of long answers are numbers, whose shape gives their end.
     char *text = r.buf + r.begin;

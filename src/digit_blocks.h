@@ -219,6 +219,12 @@ inline unsigned space_bits_portable(char const *p) {
   return bits;
 }
 
+// Bit i is set when p[i] == c, for i from 0 to 15.
+inline unsigned byte_bits_portable(char const *p, unsigned char c) {
+  return gather_high_bits(bytes_equal_to(load_little_endian(p), c)) |
+         gather_high_bits(bytes_equal_to(load_little_endian(p + 8), c)) << 8;
+}
+
 // Bit i is set when p[i] is n, e or p in either case: the letters that a
 // short number text needs to be infinite or no number (inf, nan) or to
 // reach past the doubles (an exponent), for i from 0 to 15.
@@ -244,6 +250,12 @@ inline unsigned space_bits_sse2(char const *p) {
   __m128i space = _mm_or_si128(_mm_cmplt_epi8(moved, _mm_set1_epi8(-128 + 5)),
                                _mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')));
   return static_cast<unsigned>(_mm_movemask_epi8(space));
+}
+
+inline unsigned byte_bits_sse2(char const *p, unsigned char c) {
+  __m128i bytes = _mm_loadu_si128(reinterpret_cast<__m128i const *>(p));
+  return static_cast<unsigned>(
+      _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(c)))));
 }
 
 inline unsigned exponent_or_n_bits_sse2(char const *p) {
@@ -405,6 +417,9 @@ inline unsigned equal_folded_bits(char const *a, char const *b) {
 inline unsigned space_bits(char const *p) {
   return DIGIT_BLOCKS_FORM(space_bits)(p);
 }
+inline unsigned byte_bits(char const *p, unsigned char c) {
+  return DIGIT_BLOCKS_FORM(byte_bits)(p, c);
+}
 inline unsigned exponent_or_n_bits(char const *p) {
   return DIGIT_BLOCKS_FORM(exponent_or_n_bits)(p);
 }
@@ -436,6 +451,16 @@ inline int count_leading_zeros(std::uint64_t word) { // word != 0
   for (; (word >> 63) == 0; word <<= 1) ++n;
   return n;
 #endif
+}
+
+// The bits set in a word, by sums of ever wider fields. (The compiler's
+// builtin calls a helper in its runtime library where the processor's
+// instruction is not assumed, and the program links no such library.)
+inline int count_ones(std::uint64_t word) {
+  word -= word >> 1 & 0x5555555555555555;
+  word = (word & 0x3333333333333333) + (word >> 2 & 0x3333333333333333);
+  word = (word + (word >> 4)) & 0x0F0F0F0F0F0F0F0F;
+  return static_cast<int>((word * byte_ones) >> 56);
 }
 
 // The ends of the runs of decimal digits among the first 32 bytes at p: bit

@@ -46,6 +46,12 @@ std::string const library_advice =
     "it is meant as text";
 std::string const never_in_force = ", which is never in force: numbers are compared ";
 
+std::string repeated(std::string const &line, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += line;
+  return text;
+}
+
 std::vector<check_case> const check_cases = {
     {"CleanWithoutOptions", "1 2.5 abc\n", {}, {}, "3 tokens, 2 numbers, 0 findings"},
     {"CleanUnderATolerance",
@@ -119,6 +125,17 @@ std::vector<check_case> const check_cases = {
       coarse_advice + " [3 in all; also at 1:17, 1:22]"},
      "4 tokens, 4 numbers, 1 finding",
      {{"123.6 123.45678 0.0 1.6e3", 43}}},
+    // Long runs of decimals with digits enough are counted in bulk: the
+    // findings after them keep their lines and columns.
+    {"FindingsPlacedAfterLongRunsOfDecimals",
+     repeated("1234.5678901 -0.00012345678 98765.4321\n", 40) + "  3.14 42\n" +
+         repeated("-0.5000000 7.25000000\t31415.9265\n", 20) + "\n7\n",
+     {"float_tolerance", "1e-6"},
+     {"@:41:3: '3.14' has its last digit in units of 1e-2, not below what float_tolerance 1e-6 "
+      "allows for it" +
+          coarse_advice,
+      "@:41:8: integer '42'" + integer_advice + " [2 in all; also at 63:1]"},
+     "183 tokens, 183 numbers, 2 findings"},
     // In the decade where the shape cannot tell, the value decides: 0.1 * 1.0
     // does not exceed the unit 0.1, 0.1 * 1.5 does.
     {"DigitsAtTheRelativeToleranceExactly",

@@ -1,0 +1,180 @@
+// The setter's check over the usual long answer: plain decimals with a point,
+// [-] digits . digits, apart by whitespace, each with digits enough for the
+// tolerance. They hold nothing to report, so they are counted 64 bytes at a
+// time from byte masks, where the token walk would lay out each alone. The
+// first token of any other kind stops the count, for the walk to take.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "approximate_value.h"
+#include "digit_blocks.h"
+#include "options.h"
+#include "wide_blocks.h"
+
+// Whether a decimal whose last digit has the unit 10^unit_exponent and whose
+// first significant one the unit 10^leading_exponent (both within 300 of 0)
+// has digits enough: a tolerance in force exceeds that unit, the relative
+// one taken at the lowest value of the decade, 10^leading_exponent. An
+// output printed to the same digits but rounded the other way is then
+// accepted. Each test is false for a tolerance not in force.
+inline bool settled_by_decade(comparison_settings const &s, int unit_exponent,
+                              int leading_exponent) {
+  double unit = power_of_ten(unit_exponent);
+  return s.float_absolute_tolerance > unit ||
+         s.float_relative_tolerance * power_of_ten(leading_exponent) > unit;
+}
+
+// settled_by_decade for the decimals of fewer than 64 bytes: bit k of
+// fine[leading_exponent + 64] for the unit 10^-k, k from 0 to 63.
+struct decade_table {
+  std::uint64_t fine[128];
+};
+
+inline void fill_decade_table(comparison_settings const &s, decade_table &t) {
+  for (int lead = -64; lead < 64; ++lead) {
+    t.fine[lead + 64] = 0;
+    for (int k = 0; k < 64; ++k)
+      if (settled_by_decade(s, -k, lead)) t.fine[lead + 64] |= std::uint64_t{1} << k;
+  }
+}
+
+// What one count took, from the start of the bytes it was given.
+struct decimals_in_bulk {
+  std::size_t length;        // bytes, up to the first token not taken
+  std::uint64_t tokens;      // the decimals among them
+  std::uint64_t newlines;    // the newline bytes among them
+  std::size_t after_newline; // just past the last of those, if any
+};
+
+// The bytes that the count looks at, of the 64 at q: bit i for q[i].
+struct decimal_masks {
+  std::uint64_t digits, non_zero, points, minus, spaces, newlines;
+};
+
+inline decimal_masks decimal_masks_of(char const *q) {
+  decimal_masks m = {0, 0, 0, 0, 0, 0};
+  for (int i = 0; i < 64; i += 16) {
+    m.digits |= std::uint64_t{digit_bits(q + i)} << i;
+    m.non_zero |= std::uint64_t{non_zero_digit_bits(q + i)} << i;
+    m.points |= std::uint64_t{byte_bits(q + i, '.')} << i;
+    m.minus |= std::uint64_t{byte_bits(q + i, '-')} << i;
+    m.spaces |= std::uint64_t{space_bits(q + i)} << i;
+    m.newlines |= std::uint64_t{byte_bits(q + i, '\n')} << i;
+  }
+  return m;
+}
+
+#if WIDE_BLOCKS_AVX2
+// The same, 32 bytes at a time: the masks take some two thirds of the
+// count's instructions in the 16-byte form.
+AVX2_FUNCTION inline std::uint64_t bits_avx2(__m256i found) {
+  return static_cast<unsigned>(_mm256_movemask_epi8(found));
+}
+
+AVX2_FUNCTION inline __m256i bytes_equal_avx2(__m256i x, char c) {
+  return _mm256_cmpeq_epi8(x, _mm256_set1_epi8(c));
+}
+
+AVX2_FUNCTION inline decimal_masks decimal_masks_avx2(char const *q) {
+  decimal_masks m = {0, 0, 0, 0, 0, 0};
+  for (int i = 0; i < 64; i += 32) {
+    __m256i x = _mm256_loadu_si256(reinterpret_cast<__m256i const *>(q + i));
+    // '0' to '9' move to the ten lowest signed bytes, as '\t' to '\r' to
+    // the five lowest.
+    __m256i digit =
+        _mm256_cmpgt_epi8(_mm256_set1_epi8(-128 + 10),
+                          _mm256_add_epi8(x, _mm256_set1_epi8(static_cast<char>(0x80 - '0'))));
+    __m256i control =
+        _mm256_cmpgt_epi8(_mm256_set1_epi8(-128 + 5),
+                          _mm256_add_epi8(x, _mm256_set1_epi8(static_cast<char>(0x80 - '\t'))));
+    m.digits |= bits_avx2(digit) << i;
+    m.non_zero |= bits_avx2(_mm256_andnot_si256(bytes_equal_avx2(x, '0'), digit)) << i;
+    m.points |= bits_avx2(bytes_equal_avx2(x, '.')) << i;
+    m.minus |= bits_avx2(bytes_equal_avx2(x, '-')) << i;
+    m.spaces |= bits_avx2(_mm256_or_si256(control, bytes_equal_avx2(x, ' '))) << i;
+    m.newlines |= bits_avx2(bytes_equal_avx2(x, '\n')) << i;
+  }
+  return m;
+}
+#endif
+
+// Bit i set for the first i bytes, i from 0 to 64.
+inline std::uint64_t below_bit(int i) {
+  return i >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << i) - 1;
+}
+
+// Counts the decimals from p, a token boundary (p[-1] is whitespace, or p is
+// where the answer starts), while 64 bytes are left of the n at p.
+//
+// A token is taken when its bytes are digits and one point, after a minus
+// sign if any, with a digit other than 0 among them: then read_shape lays it
+// out as a decimal with a point, not 0 (".5" and "5." included), and its
+// layout is read here from the masks as there (the first digit other than 0
+// gives the leading unit, the last digit the unit of its place), so that the
+// decade table answers for it as check_plain_token would. A value of 0 is
+// left to the walk, which weighs it by the absolute tolerance alone.
+template <class Masks>
+inline decimals_in_bulk count_decimals(char const *p, std::size_t n, decade_table const &t,
+                                       Masks masks_of) {
+  decimals_in_bulk done = {0, 0, 0, 0};
+  while (n - done.length >= 64) {
+    auto [digits, non_zero, points, minus, spaces, newlines] = masks_of(p + done.length);
+    // Token starts: bytes that are no whitespace after one that is, or the
+    // first. Where a byte breaks the rules above, the tokens from the one
+    // that holds it on are left.
+    std::uint64_t starts = ~spaces & (spaces << 1 | 1);
+    std::uint64_t broken = ~(digits | points | minus | spaces) | (minus & ~starts);
+    std::uint64_t spaces_before =
+        spaces & below_bit(broken == 0 ? 64 : count_trailing_zeros(broken));
+    if (spaces_before == 0) return done;
+    // Whole tokens end at the last whitespace byte before that.
+    int last_space = 63 - count_leading_zeros(spaces_before);
+    int length = last_space + 1;
+    for (std::uint64_t left = starts & below_bit(last_space); left != 0; left &= left - 1) {
+      int start = count_trailing_zeros(left);
+      int end = start + count_trailing_zeros(spaces >> start);
+      std::uint64_t token = (std::uint64_t{1} << end) - (std::uint64_t{1} << start); // end < 64
+      std::uint64_t point = points & token, significant = non_zero & token;
+      if (point == 0 || (point & (point - 1)) != 0 || significant == 0) {
+        length = start;
+        break;
+      }
+      int at = count_trailing_zeros(point), first = count_trailing_zeros(significant);
+      // Significant integer digits give 10^(digits - 1); else the zeros after
+      // the point give 10^-(zeros + 1).
+      int lead = first < at ? at - first - 1 : at - first;
+      int fraction_digits = end - at - 1;
+      if ((t.fine[lead + 64] >> fraction_digits & 1) == 0) {
+        length = start;
+        break;
+      }
+      ++done.tokens;
+    }
+    std::uint64_t newlines_taken = newlines & below_bit(length);
+    if (newlines_taken != 0) {
+      done.newlines += static_cast<std::uint64_t>(count_ones(newlines_taken));
+      done.after_newline =
+          done.length + 64 - static_cast<std::size_t>(count_leading_zeros(newlines_taken));
+    }
+    done.length += static_cast<std::size_t>(length);
+    if (length <= last_space) return done;
+  }
+  return done;
+}
+
+#if WIDE_BLOCKS_AVX2
+AVX2_FUNCTION inline decimals_in_bulk count_decimals_avx2(char const *p, std::size_t n,
+                                                          decade_table const &t) {
+  return count_decimals(p, n, t, decimal_masks_avx2);
+}
+#endif
+
+inline decimals_in_bulk count_decimals_in_bulk(char const *p, std::size_t n,
+                                               decade_table const &t) {
+#if WIDE_BLOCKS_AVX2
+  if (wide_blocks.avx2) return count_decimals_avx2(p, n, t);
+#endif
+  return count_decimals(p, n, t, decimal_masks_of);
+}
