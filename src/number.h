@@ -39,7 +39,7 @@ inline char const *read_token_number(char const *p, char const *end, bool &is_nu
     is_number = true;
     return stop;
   }
-  number_scanner s;
+  number_scanner &s = fresh_scanner(scanner_use::whole_token);
   stop = scan_number(s, p, end);
   is_number = number_value(s, value);
   return stop;

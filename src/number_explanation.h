@@ -3,6 +3,7 @@
 // tolerance but the doubles they are read to are not, that in words.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -33,11 +34,20 @@ inline number_text shortest_text(double v) {
 // judge or team prints, not for every number text: what does not fit is not
 // explained this way.
 struct decimal_number {
-  unsigned char digit[192];
+  unsigned char digit[192] = {};
   int size = 0;
   int exponent = 0;
   bool negative = false;
 };
+
+// The numbers of an explanation, in static storage: it runs at the deepest
+// point of a run, where a stack held to 16 KiB has least room left.
+struct decimal_workspace {
+  decimal_number judge, team, tolerance, limit;
+  decimal_number judge_aligned, team_aligned, limit_aligned, gap; // texts_within's
+  int column[sizeof decimal_number::digit] = {};                  // product's
+};
+inline decimal_workspace decimal_work;
 
 // Reads a decimal text, [+-]digits[.digits][(e|E)[+-]digits], whole.
 inline bool read_decimal_number(char const *p, std::size_t n, decimal_number &d) {
@@ -135,7 +145,8 @@ inline bool distance(decimal_number const &a, decimal_number const &b, decimal_n
 inline bool product(decimal_number const &a, decimal_number const &b, decimal_number &out) {
   out = decimal_number{};
   if (a.size + b.size > static_cast<int>(sizeof out.digit)) return false;
-  int column[sizeof out.digit] = {};
+  int *column = decimal_work.column;
+  std::fill(column, column + sizeof out.digit, 0);
   for (int i = 0; i < a.size; ++i)
     for (int k = 0; k < b.size; ++k) column[i + k] += a.digit[i] * b.digit[k];
   int carry = 0;
@@ -153,8 +164,13 @@ inline bool product(decimal_number const &a, decimal_number const &b, decimal_nu
 // Whether the texts' exact decimal difference is within `limit` (which the
 // relative test scales by the judge's text): -1 when that is unknown (a text
 // of another form, or too long to hold), else 0 or 1.
-inline int texts_within(decimal_number judge, decimal_number team, decimal_number limit) {
-  decimal_number gap;
+inline int texts_within(decimal_number const &judge_text, decimal_number const &team_text,
+                        decimal_number const &limit_text) {
+  decimal_number &judge = decimal_work.judge_aligned, &team = decimal_work.team_aligned;
+  decimal_number &limit = decimal_work.limit_aligned, &gap = decimal_work.gap;
+  judge = judge_text;
+  team = team_text;
+  limit = limit_text;
   if (!same_exponent(judge, team) || !distance(judge, team, gap) || !same_exponent(gap, limit))
     return -1;
   return compare_magnitudes(gap, limit) <= 0;
@@ -165,7 +181,8 @@ inline int texts_within(decimal_number judge, decimal_number team, decimal_numbe
 // 0.10000000000000009, over float_absolute_tolerance 0.1. Said in words.
 inline void explain_texts_within_tolerance(comparison_settings const &s, token judge_text,
                                            token team_text) {
-  decimal_number judge, team, tolerance, limit;
+  decimal_number &judge = decimal_work.judge, &team = decimal_work.team;
+  decimal_number &tolerance = decimal_work.tolerance, &limit = decimal_work.limit;
   if (!read_decimal_number(judge_text.text, judge_text.size, judge) ||
       !read_decimal_number(team_text.text, team_text.size, team))
     return;

@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 #include "digit_blocks.h"
 #include "invariant.h"
@@ -73,6 +74,19 @@ struct number_scanner {
   bool negative_exponent = false;
   std::int64_t written_exponent = 0;
 };
+
+// The scanners of a run, in static storage: a scanner's digits, some 800
+// bytes, stay off the stack, which a judging host may hold to 16 KiB, of
+// which the system's random placement of the stack may take half. A whole
+// token's scanner and a streamed team token's are apart, as the second is
+// in use while a judge token may be read.
+enum class scanner_use { whole_token, streamed_token };
+alignas(number_scanner) inline unsigned char scanner_storage[2][sizeof(number_scanner)];
+
+// A scanner made new, at the start of a text.
+inline number_scanner &fresh_scanner(scanner_use use) {
+  return *::new (static_cast<void *>(scanner_storage[static_cast<int>(use)])) number_scanner;
+}
 
 // Exponents are read up to this cap, far beyond any that could matter: a
 // double's decimal exponents lie within 400 of 0, and a mantissa's digits

@@ -113,7 +113,7 @@ inline void compare_number_streamed(comparison_settings const &s, byte_reader &j
   bool is_number;
   char const *start = next_byte(team);
   // A plain decimal that ends among the buffered bytes is read at once; any
-  // other token goes to the scanner, which alone is on the stack.
+  // other token goes to the scanner.
   char const *stop = read_plain_decimal(start, team.buf + team.end, value);
   is_number = stop != nullptr;
   // Bytes of the token read and still buffered, from team.begin.
@@ -124,7 +124,7 @@ inline void compare_number_streamed(comparison_settings const &s, byte_reader &j
   // the report of a difference: noted as they leave the buffer.
   streamed_token drafted_token{};
   if (!is_number || (stop == team.buf + team.end && !team.at_eof)) {
-    number_scanner scanner;
+    number_scanner &scanner = fresh_scanner(scanner_use::streamed_token);
     scanned = 0;
     for (;;) {
       char const *end = team.buf + team.end;

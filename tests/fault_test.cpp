@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #endif
 #if defined(__linux__)
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fstream>
@@ -473,10 +474,10 @@ TEST_F(Fault, FeedbackCutByAFileSizeLimit) {
 
 // A judging host may give a validator a small stack: no buffer of the
 // program's lives there. Every kind of run, under a stack of 16 KiB. The
-// stack's random placement is turned off: it takes up to some kilobytes of
-// the limit before the dynamic loader runs, and the loader alone then needs
-// the rest at times (any dynamically linked program fails so, now and then),
-// which would make the test measure chance rather than the program.
+// system places the stack's top at random, up to 8 KiB below where it
+// would be, and that much of the limit is lost: the placement is turned off
+// here, and 8 KiB of environment take its room, so that each run meets the
+// worst placement, not one by chance.
 TEST_F(Fault, SmallStack) {
   if (!address_space_limited) GTEST_SKIP() << "the address sanitizer needs a larger stack";
   // Just above the point halfway between 1 + 2^-52 and 1 + 2^-51, in 797
@@ -503,6 +504,7 @@ TEST_F(Fault, SmallStack) {
       {"1.1\n", "1.0\n", {"float_absolute_tolerance", "0.1"}, 43},
       {"1\n", "1\n", {"float_tolerance"}, 1},
   };
+  std::string const placement(8 << 10, 'x');
   for (run const &each : runs) {
     SCOPED_TRACE(each.answer);
     write_file(dir + "judge.ans", each.answer);
@@ -510,10 +512,12 @@ TEST_F(Fault, SmallStack) {
     std::vector<std::string> command = args(dir + "judge.ans", dir);
     command.insert(command.end(), each.options.begin(), each.options.end());
     int input = open((dir + "team").c_str(), O_RDONLY);
-    process_result r = run_program_on_descriptor(command, input, dir, [] {
+    process_result r = run_program_on_descriptor(command, input, dir, [&placement] {
       rlimit limit{16 << 10, 16 << 10};
       setrlimit(RLIMIT_STACK, &limit);
       personality(ADDR_NO_RANDOMIZE);
+      clearenv();
+      setenv("STACK_PLACEMENT", placement.c_str(), 1);
     });
     close(input);
     EXPECT_TRUE(r.exited) << "signal " << r.status;
