@@ -41,7 +41,8 @@ enum finding_kind {
   zero_byte,
   byte_outside_ascii,
   non_finite_number,
-  library_form_number,
+  hexadecimal_number,       // numbers only in the C library's forms:
+  dangling_exponent_number, // each its own group, named by its own words
   integer_number,
   coarse_number,
   carriage_return,
@@ -491,10 +492,11 @@ inline void check_token(answer_walk &w, byte_reader const &r, char const *text, 
   // A plain decimal cut short by a zero byte.
   if (read_shape(text, r.buf + r.end, d) && d.end == text_stop)
     return check_plain_number(w, r, text, n, d, true, value);
-  if (first_of_kind(library_form_number, place)) {
-    char const *sign_free = text + (*text == '+' || *text == '-');
-    bool hexadecimal = sign_free[0] == '0' && (sign_free[1] | 0x20) == 'x';
-    describe(library_form_number,
+  char const *sign_free = text + (*text == '+' || *text == '-');
+  bool hexadecimal = sign_free[0] == '0' && (sign_free[1] | 0x20) == 'x';
+  finding_kind kind = hexadecimal ? hexadecimal_number : dangling_exponent_number;
+  if (first_of_kind(kind, place)) {
+    describe(kind,
              "'%s' is a number only in the C library's %s form, so under %s it is compared by "
              "value: it reads as %.17g, and a team number within the tolerance of that is "
              "accepted for it; drop the tolerance if it is meant as text",

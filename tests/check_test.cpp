@@ -75,14 +75,18 @@ std::vector<check_case> const check_cases = {
      {"float_tolerance", "1e-6"},
      {"@:1:1: integer '1'" + integer_advice + " [5 in all; also at 2:1, 3:2, ...]"},
      "5 tokens, 5 numbers, 1 finding"},
+    // Each form in a group of its own, named in its own words.
     {"HexadecimalAndDanglingExponent",
-     "0x1A 1e\n",
+     "0x1A 1e -0x1p1\n",
      {"float_tolerance", "1e-6"},
      {"@:1:1: '0x1A' is a number only in the C library's hexadecimal form, so under "
       "float_tolerance 1e-6 it is compared by value: it reads as 26" +
-      library_advice + " [2 in all; also at 1:6]"},
-     "2 tokens, 2 numbers, 1 finding",
-     {{"26 1", 42}, {"0x1a 1.0000001", 42}}},
+          library_advice + " [2 in all; also at 1:9]",
+      "@:1:6: '1e' is a number only in the C library's dangling exponent form, so under "
+      "float_tolerance 1e-6 it is compared by value: it reads as 1" +
+          library_advice},
+     "3 tokens, 3 numbers, 2 findings",
+     {{"26 1 -2", 42}, {"0x1a 1.0000001 -2", 42}}},
     {"DanglingExponent",
      "x 1e+\n",
      {"float_tolerance", "1e-6"},
