@@ -9,8 +9,8 @@
 // The exponents are always all enumerated; the mantissa bit lengths and the
 // kinds of leading bits are sampled, except near the ends of the subnormal
 // range and of the doubles. Set NUMBER_CLASSES_SWEEP=1 to enumerate every bit
-// length and every kind of leading bits at every exponent (minutes, not
-// seconds).
+// length and every kind of leading bits at every exponent: some 9.6 million
+// texts against 0.5 million, 20 to 30 seconds against 2.
 #pragma once
 
 #include <algorithm>
