@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "alike_layout.h"
 #include "byte_reader.h"
 #include "compare.h"
 #include "invariant.h"
@@ -244,11 +245,6 @@ inline char const *settle_by_shared_digits(shared_digit_rule const &rule, char c
   return is_space(static_cast<unsigned char>(t[end])) ? t + end : nullptr;
 }
 
-// Whether the token at p starts as a number text may, after its sign.
-inline bool starts_as_number(char const *p) {
-  return may_start_number(p[(p[0] == '+') | (p[0] == '-')]);
-}
-
 // Whether p holds an e (either case) and after it, and its sign if any, two
 // digits at most: the exponent of a number that stays finite.
 inline bool is_short_exponent(char const *p) {
@@ -403,9 +399,11 @@ inline bool is_due(occasional_shortcut &c) {
   return false;
 }
 
-inline void count_try(occasional_shortcut &c, bool taken) {
+// With `growing`, each further miss doubles the rest, up to 4096 pairs: for a
+// shortcut whose tries cost a pair's work or more.
+inline void count_try(occasional_shortcut &c, bool taken, bool growing = false) {
   c.misses_in_a_row = taken ? 0 : c.misses_in_a_row + 1;
-  if (c.misses_in_a_row >= 4) c.pause = 64;
+  if (c.misses_in_a_row >= 4) c.pause = growing ? 64 << std::min(c.misses_in_a_row - 4, 6) : 64;
 }
 
 // Whether two plain decimals' leading digits (read_leading_digits) say that
@@ -503,6 +501,8 @@ inline void accept_number_pairs(comparison_settings const &s, shared_digit_rule 
   // others: in lines such as "Case #3: 0.25", the words are written alike and
   // the numbers seldom are, and a shared record of misses would never rest.
   occasional_shortcut same_text[2], shared_digits;
+  // Runs of pairs in the judge's layout (alike_layout.h), settled in bulk.
+  occasional_shortcut alike_layout;
   // Pairs before the loop of settle_short_decimal_pairs is tried again, after
   // it took none: an output whose numbers are not short decimals pays for it
   // now and then only.
@@ -536,6 +536,21 @@ inline void accept_number_pairs(comparison_settings const &s, shared_digit_rule 
         t_stop = t + length;
       }
     }
+    // Texts not alike, perhaps in the judge's layout. A run settled so counts
+    // for the shared digits too, whose rule it applies in bulk: they are left
+    // the pairs it could not settle, and would rest for them.
+    if (t_stop == nullptr && room && same_text_accepted && is_due(alike_layout)) {
+      std::size_t settled = settle_alike_layout(rule, j, static_cast<std::size_t>(j_end - j), t,
+                                                static_cast<std::size_t>(t_end - t));
+      // A pair or two is no run: they would pay for a window each.
+      count_try(alike_layout, settled >= 48, true);
+      if (settled > 0) {
+        count_try(shared_digits, true);
+        j_next = j + settled;
+        t_next = t + settled;
+        continue;
+      }
+    }
     if (t_stop == nullptr && room && is_due(shared_digits)) {
       t_stop = settle_by_shared_digits(rule, j, t, j_stop);
       count_try(shared_digits, t_stop != nullptr);
@@ -545,13 +560,12 @@ inline void accept_number_pairs(comparison_settings const &s, shared_digit_rule 
     // settle them (see settle_short_decimal_pairs). This pair has had its
     // turn at each shortcut; every pair after it takes one more.
     bool short_values_tried = false;
-    if (t_stop == nullptr && !whitespace_exact && room && same_text[1].pause > 0 &&
-        shared_digits.pause > 0) {
+    int resting = std::min(same_text[1].pause, shared_digits.pause);
+    if (t_stop == nullptr && !whitespace_exact && room && resting > 0) {
       if (runs_apart_rest > 0) {
         --runs_apart_rest;
       } else {
-        settled_pairs done = settle_short_decimal_pairs(
-            s, j, j_end, t, t_end, 1 + std::min(same_text[1].pause, shared_digits.pause));
+        settled_pairs done = settle_short_decimal_pairs(s, j, j_end, t, t_end, 1 + resting);
         if (done.count > 0) {
           same_text[1].pause -= done.count - 1;
           shared_digits.pause -= done.count - 1;

@@ -111,6 +111,11 @@ inline bool may_start_number(char c) {
          (c | 0x20) == 'i' || (c | 0x20) == 'n';
 }
 
+// Whether the token at p starts as a number text may, after its sign.
+inline bool starts_as_number(char const *p) {
+  return may_start_number(p[(p[0] == '+') | (p[0] == '-')]);
+}
+
 // Whether all eight bytes of the word are hexadecimal digits: each in '0'
 // to '9', or in 'a' to 'f' once lowered. No sum carries out of a byte.
 inline bool are_hex_digits(std::uint64_t word) {

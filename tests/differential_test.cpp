@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <initializer_list>
 #include <random>
+#include <vector>
 
 #include "agreement.h"
 #include "compare.h"
@@ -606,6 +607,152 @@ TEST(FastEngine, LongRunsOfNumbersWrittenOtherwise) {
   }
   EXPECT_GT(verdicts[0], rounds(100) / 10);
   EXPECT_GT(verdicts[1], rounds(100) / 10);
+}
+
+// A judge token and the team's in its layout: mostly a decimal printed to
+// the same places from a value a little apart (its digits differ from some
+// place on, in the fraction or before it), or a word written alike; now and
+// then a token that the bulk must leave to the pair loop, written alike or
+// not: one that may read as infinite or no number, a sign, an exponent, a
+// length of its own, a letter among the digits.
+generated_pair layout_pair(random_engine &r, bool odd_kinds = true) {
+  static char const *const words[] = {"Case", "#12:", "x", "a-b", "--", "0x", "-", "."};
+  static char const *const spoilers[] = {"inf",  "-nan",  "1e999",    "1e5",  "0x1p3", "1e",
+                                         "+1.5", "1.5e3", "INFINITY", "0x1e", "12",    "-0"};
+  std::size_t kind = pick(r, 24);
+  if (kind < 3) {
+    std::string word = words[pick(r, std::size(words))];
+    return {word, word};
+  }
+  if (kind == 3 && odd_kinds) {
+    std::string spoiler = spoilers[pick(r, std::size(spoilers))];
+    return {spoiler, pick(r, 2) == 0 ? spoiler : spoiler + "0"};
+  }
+  std::string judge = pick(r, 3) == 0 ? "-" : "";
+  std::size_t integer_digits = pick(r, 4) == 0 ? pick(r, 36) : pick(r, 10);
+  for (std::size_t i = 0; i < integer_digits; ++i)
+    judge += static_cast<char>((i == 0 && integer_digits > 1 ? '1' : '0') + pick(r, 9));
+  if (integer_digits == 0 && pick(r, 2) == 0) judge += '0';
+  judge += '.';
+  for (std::size_t n = 1 + pick(r, pick(r, 4) == 0 ? 30 : 14); n > 0; --n)
+    judge += static_cast<char>('0' + pick(r, 10));
+  std::string team = judge;
+  // The digits differ from some place on, or not at all.
+  std::size_t from = pick(r, team.size() + 4);
+  for (std::size_t i = from; i < team.size(); ++i)
+    if (team[i] >= '0' && team[i] <= '9' && pick(r, 2) == 0)
+      team[i] = static_cast<char>('0' + pick(r, 10));
+  switch (odd_kinds ? pick(r, 30) : 30) {
+  case 0:
+    team += static_cast<char>('0' + pick(r, 10)); // a carry made it longer
+    break;
+  case 1:
+    team.pop_back();
+    break;
+  case 2:
+    team = team[0] == '-' ? team.substr(1) : "-" + team;
+    break;
+  case 3:
+    team[pick(r, team.size())] = 'x';
+    break;
+  case 4: {
+    static char const *const exponents[] = {"e-5", "e5", "E+12", "e0"};
+    std::string exponent = exponents[pick(r, std::size(exponents))];
+    judge += exponent;
+    team += exponent;
+    break;
+  }
+  default:
+    break;
+  }
+  return {judge, team};
+}
+
+// An output of pairs in the judge's layout: `pairs` of them, a space or a
+// newline after each. Pairs of every kind, and whitespace that differs one
+// time in 40; or, with `one_odd`, the usual kinds and the same whitespace
+// but for one place, anywhere or nowhere, which may hold anything.
+generated_pair layout_output(random_engine &r, std::size_t pairs, bool one_odd = false) {
+  generated_pair p;
+  std::size_t odd = pick(r, pairs + pairs / 4); // past the last pair: none
+  for (std::size_t i = 0; i < pairs; ++i) {
+    bool odd_here = !one_odd || i == odd;
+    generated_pair pair = layout_pair(r, odd_here);
+    char const *separator = pick(r, 5) == 0 ? "\n" : " ";
+    p.judge += pair.judge + separator;
+    p.team +=
+        pair.team + (odd_here && pick(r, 40) == 0 ? (separator[0] == ' ' ? "\n" : " ") : separator);
+  }
+  return p;
+}
+
+// Every pair that settle_alike_layout takes, in either form of its masks,
+// is one the plain walk accepts: the same text where the judge's is no
+// number, else a number within tolerance of the judge's.
+TEST(FastEngine, AlikeLayoutSettlesOnlyPairsWithinTolerance) {
+  random_engine r(41);
+  using form = std::size_t (*)(shared_digit_rule const &, char const *, std::size_t, char const *,
+                               std::size_t);
+  std::vector<form> forms = {
+      [](shared_digit_rule const &rule, char const *j, std::size_t jn, char const *t,
+         std::size_t tn) { return settle_alike_layout(rule, j, jn, t, tn, layout_masks_of); }};
+#if WIDE_BLOCKS_AVX2
+  if (processor_has_avx2()) forms.push_back(settle_alike_layout_avx2);
+#endif
+  long settled_pairs = 0;
+  for (int round = 0, n = rounds(20000); round < n; ++round) {
+    comparison_settings s = drawn_tolerances(r, {-1, 0, 1e-15, 1e-9, 1e-6, 1e-3, 1, HUGE_VAL});
+    shared_digit_rule rule = shared_digit_rule_for(s);
+    if (!rule.same_text_accepted) continue;
+    generated_pair p = layout_output(r, 4 + pick(r, 30));
+    for (form settle : forms) {
+      std::size_t settled =
+          settle(rule, p.judge.data(), p.judge.size(), p.team.data(), p.team.size());
+      ASSERT_TRUE(settled == 0 || is_space(static_cast<unsigned char>(p.judge[settled - 1])));
+      // Both sides alike in layout up to there: the tokens are paired by place.
+      std::size_t start = 0;
+      while (start < settled) {
+        std::size_t end = start;
+        while (!is_space(static_cast<unsigned char>(p.judge[end]))) ++end;
+        std::string judge = p.judge.substr(start, end - start);
+        std::string team = p.team.substr(start, end - start);
+        ASSERT_TRUE(is_space(static_cast<unsigned char>(p.team[end]))) << judge << " " << team;
+        double judge_value, team_value;
+        if (read_number(judge.data(), judge.size(), judge_value)) {
+          ASSERT_TRUE(read_number(team.data(), team.size(), team_value)) << team;
+          ASSERT_TRUE(within_tolerance(s, judge_value, team_value))
+              << judge << " " << team << " abs " << s.float_absolute_tolerance << " rel "
+              << s.float_relative_tolerance;
+        } else {
+          ASSERT_EQ(judge, team);
+        }
+        ++settled_pairs;
+        start = end;
+        while (start < settled && is_space(static_cast<unsigned char>(p.judge[start]))) ++start;
+      }
+    }
+  }
+  EXPECT_GT(settled_pairs, rounds(20000));
+}
+
+// Long outputs in the judge's layout through the whole engine, so that runs
+// of them are settled in bulk and the pairs between runs by the pair loop.
+TEST(FastEngine, OutputsInTheJudgesLayout) {
+  random_engine r(42);
+  int verdicts[2] = {0, 0};
+  for (int round = 0, n = rounds(300); round < n; ++round) {
+    comparison_settings s = drawn_tolerances(r, {-1, 0, 1e-9, 1e-6, 1e-3, HUGE_VAL});
+    generated_pair p = layout_output(r, 20 + pick(r, 200), true);
+    if (pick(r, 2) == 0) {
+      p.judge += std::string(80, '7') + "\n";
+      p.team += std::string(80, '7') + "\n";
+    }
+    run_outcome expected;
+    ASSERT_TRUE(paths_agree(s, p.judge, p.team, expected));
+    ++verdicts[expected.status - 42];
+  }
+  EXPECT_GT(verdicts[0], rounds(300) / 20);
+  EXPECT_GT(verdicts[1], rounds(300) / 10);
 }
 
 // The number classes of number_classes.h as outputs, one for each binary
