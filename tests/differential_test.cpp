@@ -315,10 +315,19 @@ TEST(FastEngine, SharedDigitsSettleOnlyPairsWithinTolerance) {
   EXPECT_GT(settled, rounds(50000) / 20);
 }
 
+// Half the time, a long line after the output's pairs, so that the last
+// pair is not at the end of the output, where the fast readers read from a
+// copy.
+void go_on_now_and_then(random_engine &r, generated_pair &p) {
+  if (pick(r, 2) == 0) {
+    p.judge += std::string(80, '7') + "\n";
+    p.team += std::string(80, '7') + "\n";
+  }
+}
+
 // The same pairs through the whole engine, a few to an output.
-// An output of 1 to `most` lines, each a pair from `make`; with `tail`, half
-// of them go on with a long line, so that the last pair is not at the end of
-// the output, where the fast readers read from a copy.
+// An output of 1 to `most` lines, each a pair from `make`, going on after
+// them now and then with `tail`.
 template <class Make>
 generated_pair lines_of_pairs(random_engine &r, std::size_t most, bool tail, Make make) {
   generated_pair p;
@@ -327,10 +336,7 @@ generated_pair lines_of_pairs(random_engine &r, std::size_t most, bool tail, Mak
     p.judge += pair.judge + "\n";
     p.team += pair.team + "\n";
   }
-  if (tail && pick(r, 2) == 0) {
-    p.judge += std::string(80, '7') + "\n";
-    p.team += std::string(80, '7') + "\n";
-  }
+  if (tail) go_on_now_and_then(r, p);
   return p;
 }
 
@@ -597,10 +603,7 @@ TEST(FastEngine, LongRunsOfNumbersWrittenOtherwise) {
       p.judge += pair.judge + separator;
       p.team += pair.team + separator;
     }
-    if (pick(r, 2) == 0) {
-      p.judge += std::string(80, '7') + "\n";
-      p.team += std::string(80, '7') + "\n";
-    }
+    go_on_now_and_then(r, p);
     run_outcome expected;
     ASSERT_TRUE(paths_agree(s, p.judge, p.team, expected));
     ++verdicts[expected.status - 42];
@@ -743,10 +746,7 @@ TEST(FastEngine, OutputsInTheJudgesLayout) {
   for (int round = 0, n = rounds(300); round < n; ++round) {
     comparison_settings s = drawn_tolerances(r, {-1, 0, 1e-9, 1e-6, 1e-3, HUGE_VAL});
     generated_pair p = layout_output(r, 20 + pick(r, 200), true);
-    if (pick(r, 2) == 0) {
-      p.judge += std::string(80, '7') + "\n";
-      p.team += std::string(80, '7') + "\n";
-    }
+    go_on_now_and_then(r, p);
     run_outcome expected;
     ASSERT_TRUE(paths_agree(s, p.judge, p.team, expected));
     ++verdicts[expected.status - 42];
