@@ -7,15 +7,16 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "explanation.h"
+#include "number.h"
 #include "options.h"
 
 // The shortest text that reads back to the same double: "0.1", "1e-13",
 // "0.10000000000000009". It names the double exactly, as the judge wrote it
-// where the judge wrote it with no more than 17 digits.
+// where the judge wrote it with no more than 17 digits. Read back by the
+// program's own reader, so that it is the same text on every system.
 struct number_text {
   char text[32];
 };
@@ -24,7 +25,8 @@ inline number_text shortest_text(double v) {
   number_text t;
   for (int digits = 1; digits <= 17; ++digits) {
     std::snprintf(t.text, sizeof t.text, "%.*g", digits, v);
-    if (std::isnan(v) || std::strtod(t.text, nullptr) == v) break;
+    double read;
+    if (std::isnan(v) || (read_number(t.text, std::strlen(t.text), read) && read == v)) break;
   }
   return t;
 }
