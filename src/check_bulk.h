@@ -40,28 +40,26 @@ inline void fill_decade_table(comparison_settings const &s, decade_table &t) {
   }
 }
 
-// What one count took, from the start of the bytes it was given.
+// What one count took, from the start of the bytes it was given. (The
+// newlines among them are counted apart, in one pass over them all.)
 struct decimals_in_bulk {
-  std::size_t length;        // bytes, up to the first token not taken
-  std::uint64_t tokens;      // the decimals among them
-  std::uint64_t newlines;    // the newline bytes among them
-  std::size_t after_newline; // just past the last of those, if any
+  std::size_t length;   // bytes, up to the first token not taken
+  std::uint64_t tokens; // the decimals among them
 };
 
 // The bytes that the count looks at, of the 64 at q: bit i for q[i].
 struct decimal_masks {
-  std::uint64_t digits, non_zero, points, minus, spaces, newlines;
+  std::uint64_t digits, non_zero, points, minus, spaces;
 };
 
 inline decimal_masks decimal_masks_of(char const *q) {
-  decimal_masks m = {0, 0, 0, 0, 0, 0};
+  decimal_masks m = {0, 0, 0, 0, 0};
   for (int i = 0; i < 64; i += 16) {
     m.digits |= std::uint64_t{digit_bits(q + i)} << i;
     m.non_zero |= std::uint64_t{non_zero_digit_bits(q + i)} << i;
     m.points |= std::uint64_t{byte_bits(q + i, '.')} << i;
     m.minus |= std::uint64_t{byte_bits(q + i, '-')} << i;
     m.spaces |= std::uint64_t{space_bits(q + i)} << i;
-    m.newlines |= std::uint64_t{byte_bits(q + i, '\n')} << i;
   }
   return m;
 }
@@ -78,7 +76,7 @@ AVX2_FUNCTION inline __m256i bytes_equal_avx2(__m256i x, char c) {
 }
 
 AVX2_FUNCTION inline decimal_masks decimal_masks_avx2(char const *q) {
-  decimal_masks m = {0, 0, 0, 0, 0, 0};
+  decimal_masks m = {0, 0, 0, 0, 0};
   for (int i = 0; i < 64; i += 32) {
     __m256i x = _mm256_loadu_si256(reinterpret_cast<__m256i const *>(q + i));
     // '0' to '9' move to the ten lowest signed bytes, as '\t' to '\r' to
@@ -94,7 +92,6 @@ AVX2_FUNCTION inline decimal_masks decimal_masks_avx2(char const *q) {
     m.points |= bits_avx2(bytes_equal_avx2(x, '.')) << i;
     m.minus |= bits_avx2(bytes_equal_avx2(x, '-')) << i;
     m.spaces |= bits_avx2(_mm256_or_si256(control, bytes_equal_avx2(x, ' '))) << i;
-    m.newlines |= bits_avx2(bytes_equal_avx2(x, '\n')) << i;
   }
   return m;
 }
@@ -118,9 +115,9 @@ inline std::uint64_t below_bit(int i) {
 template <class Masks>
 inline decimals_in_bulk count_decimals(char const *p, std::size_t n, decade_table const &t,
                                        Masks masks_of) {
-  decimals_in_bulk done = {0, 0, 0, 0};
+  decimals_in_bulk done = {0, 0};
   while (n - done.length >= 64) {
-    auto [digits, non_zero, points, minus, spaces, newlines] = masks_of(p + done.length);
+    auto [digits, non_zero, points, minus, spaces] = masks_of(p + done.length);
     // Token starts: bytes that are no whitespace after one that is, or the
     // first. Where a byte breaks the rules above, the tokens from the one
     // that holds it on are left.
@@ -151,12 +148,6 @@ inline decimals_in_bulk count_decimals(char const *p, std::size_t n, decade_tabl
         break;
       }
       ++done.tokens;
-    }
-    std::uint64_t newlines_taken = newlines & below_bit(length);
-    if (newlines_taken != 0) {
-      done.newlines += static_cast<std::uint64_t>(count_ones(newlines_taken));
-      done.after_newline =
-          done.length + 64 - static_cast<std::size_t>(count_leading_zeros(newlines_taken));
     }
     done.length += static_cast<std::size_t>(length);
     if (length <= last_space) return done;

@@ -453,16 +453,6 @@ inline int count_leading_zeros(std::uint64_t word) { // word != 0
 #endif
 }
 
-// The bits set in a word, by sums of ever wider fields. (The compiler's
-// builtin calls a helper in its runtime library where the processor's
-// instruction is not assumed, and the program links no such library.)
-inline int count_ones(std::uint64_t word) {
-  word -= word >> 1 & 0x5555555555555555;
-  word = (word & 0x3333333333333333) + (word >> 2 & 0x3333333333333333);
-  word = (word + (word >> 4)) & 0x0F0F0F0F0F0F0F0F;
-  return static_cast<int>((word * byte_ones) >> 56);
-}
-
 // The ends of the runs of decimal digits among the first 32 bytes at p: bit
 // i is set where p[i] is no digit, and every bit from 32 on, so that every
 // run ends by bit 32.

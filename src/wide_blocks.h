@@ -18,7 +18,10 @@
 #if defined(__GNUC__) && defined(__x86_64__)
 #include <immintrin.h>
 #define WIDE_BLOCKS_AVX2 1
-#define AVX2_FUNCTION __attribute__((target("avx2")))
+// With the bit instructions that every processor with AVX2 has (BMI1 and
+// BMI2: shifts by a register, the lowest set bit cleared in one step), which
+// the loops over token masks use on each token.
+#define AVX2_FUNCTION __attribute__((target("avx2,bmi,bmi2")))
 #endif
 
 // Bytes an input has read when the form is chosen.
@@ -45,9 +48,10 @@ inline cpuid_answer ask_processor(unsigned leaf, unsigned subleaf) {
   return a;
 }
 
-// Whether the processor has AVX2 (leaf 7, ebx bit 5) and the system saves
-// the vector registers' upper halves (leaf 1, ecx bits 27 and 28: xgetbv is
-// there and the processor has AVX; then bits 1 and 2 of register 0).
+// Whether the processor has AVX2, BMI1 and BMI2 (leaf 7, ebx bits 5, 3 and
+// 8) and the system saves the vector registers' upper halves (leaf 1, ecx
+// bits 27 and 28: xgetbv is there and the processor has AVX; then bits 1 and
+// 2 of register 0).
 inline bool processor_has_avx2() {
   if (ask_processor(0, 0).eax < 7) return false;
   unsigned features = ask_processor(1, 0).ecx;
@@ -55,7 +59,8 @@ inline bool processor_has_avx2() {
   unsigned saved, high;
   __asm__("xgetbv" : "=a"(saved), "=d"(high) : "c"(0));
   if ((saved & 6) != 6) return false;
-  return (ask_processor(7, 0).ebx >> 5 & 1) != 0;
+  unsigned extended = ask_processor(7, 0).ebx;
+  return (extended >> 5 & 1) != 0 && (extended >> 3 & 1) != 0 && (extended >> 8 & 1) != 0;
 }
 
 // As lower_case_sse2 (digit_blocks.h), 32 bytes.

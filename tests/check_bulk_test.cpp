@@ -1,8 +1,8 @@
 // The check's count of decimals in bulk against the token walk's own rule,
 // token by token: it takes only tokens that read_shape lays out as decimals
 // with a fraction, not 0, with digits enough for the tolerance; it counts
-// them and the newlines before where it stops; and over an answer of such
-// tokens alone it stops only within its last window. Each text goes through
+// them, and stops at a token's start; and over an answer of such tokens
+// alone it stops only within its last window. Each text goes through
 // the 16-byte masks and, where the processor has AVX2, the 32-byte ones.
 #include <gtest/gtest.h>
 
@@ -97,10 +97,7 @@ TEST(CheckBulk, TakesWhatTheWalkSettlesAndCountsAsItDoes) {
         // It stops at a token's start, or after whitespace.
         ASSERT_TRUE(done.length == 0 || is_space(static_cast<unsigned char>(text[done.length - 1])))
             << form.name;
-        std::uint64_t tokens = 0, newlines = 0;
-        std::size_t after_newline = 0;
-        for (std::size_t i = 0; i < done.length; ++i)
-          if (text[i] == '\n') ++newlines, after_newline = i + 1;
+        std::uint64_t tokens = 0;
         for (std::size_t start : starts) {
           if (start >= done.length) break;
           std::size_t end = start;
@@ -110,10 +107,6 @@ TEST(CheckBulk, TakesWhatTheWalkSettlesAndCountsAsItDoes) {
           ++tokens;
         }
         ASSERT_EQ(done.tokens, tokens) << form.name;
-        ASSERT_EQ(done.newlines, newlines) << form.name;
-        if (newlines > 0) {
-          ASSERT_EQ(done.after_newline, after_newline) << form.name;
-        }
         if (all_settled) {
           ASSERT_LT(text.size() - done.length, 64u + 20u) << form.name << ": stopped early";
         }
