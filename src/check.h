@@ -556,7 +556,10 @@ inline void walk_answer(answer_walk &w, byte_reader &r) {
       decimals_in_bulk done =
           count_decimals_in_bulk(r.buf + r.begin, r.end - r.begin, check_decades);
       take_decimals_in_bulk(w, r, done);
-      if (done.tokens > 0) continue;
+      if (done.tokens > 0) {
+        bulk_rest = 0;
+        continue;
+      }
       bulk_rest = 64;
     }
     // Most tokens of long answers are numbers, whose shape gives their end.

@@ -402,7 +402,8 @@ inline bool is_due(occasional_shortcut &c) {
 // With `growing`, each further miss doubles the rest, up to 4096 pairs: for a
 // shortcut whose tries cost a pair's work or more.
 inline void count_try(occasional_shortcut &c, bool taken, bool growing = false) {
-  c.misses_in_a_row = taken ? 0 : c.misses_in_a_row + 1;
+  // Counted up to a bound: an output of hundreds of gigabytes must not wrap it.
+  c.misses_in_a_row = taken ? 0 : std::min(c.misses_in_a_row + 1, 1 << 20);
   if (c.misses_in_a_row >= 4) c.pause = growing ? 64 << std::min(c.misses_in_a_row - 4, 6) : 64;
 }
 
