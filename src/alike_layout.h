@@ -38,40 +38,19 @@ inline layout_masks layout_masks_of(char const *j, char const *t) {
 }
 
 #if WIDE_BLOCKS_AVX2
-AVX2_FUNCTION inline std::uint64_t layout_bits_avx2(__m256i found) {
-  return static_cast<unsigned>(_mm256_movemask_epi8(found));
-}
-
-AVX2_FUNCTION inline __m256i layout_digits_avx2(__m256i x) {
-  // '0' to '9' move to the ten lowest signed bytes.
-  return _mm256_cmpgt_epi8(_mm256_set1_epi8(-128 + 10),
-                           _mm256_add_epi8(x, _mm256_set1_epi8(static_cast<char>(0x80 - '0'))));
-}
-
 // The same, 32 bytes at a time.
 AVX2_FUNCTION inline layout_masks layout_masks_avx2(char const *j, char const *t) {
   layout_masks m = {0, 0, 0, 0, 0, 0, 0};
   for (int i = 0; i < 64; i += 32) {
     __m256i x = _mm256_loadu_si256(reinterpret_cast<__m256i const *>(j + i));
     __m256i y = _mm256_loadu_si256(reinterpret_cast<__m256i const *>(t + i));
-    __m256i lower = _mm256_or_si256(x, _mm256_set1_epi8(0x20));
-    // '\t' to '\r' move to the five lowest signed bytes.
-    __m256i control =
-        _mm256_cmpgt_epi8(_mm256_set1_epi8(-128 + 5),
-                          _mm256_add_epi8(x, _mm256_set1_epi8(static_cast<char>(0x80 - '\t'))));
-    m.digits |= layout_bits_avx2(layout_digits_avx2(x)) << i;
-    m.points |= layout_bits_avx2(_mm256_cmpeq_epi8(x, _mm256_set1_epi8('.'))) << i;
-    m.minus |= layout_bits_avx2(_mm256_cmpeq_epi8(x, _mm256_set1_epi8('-'))) << i;
-    m.spaces |=
-        layout_bits_avx2(_mm256_or_si256(control, _mm256_cmpeq_epi8(x, _mm256_set1_epi8(' '))))
-        << i;
-    m.letters |= layout_bits_avx2(_mm256_or_si256(
-                     _mm256_or_si256(_mm256_cmpeq_epi8(lower, _mm256_set1_epi8('n')),
-                                     _mm256_cmpeq_epi8(lower, _mm256_set1_epi8('e'))),
-                     _mm256_cmpeq_epi8(lower, _mm256_set1_epi8('p'))))
-                 << i;
-    m.team_digits |= layout_bits_avx2(layout_digits_avx2(y)) << i;
-    m.equal |= layout_bits_avx2(_mm256_cmpeq_epi8(x, y)) << i;
+    m.digits |= bits_of_avx2(digit_bytes_avx2(x)) << i;
+    m.points |= bits_of_avx2(bytes_equal_to_avx2(x, '.')) << i;
+    m.minus |= bits_of_avx2(bytes_equal_to_avx2(x, '-')) << i;
+    m.spaces |= bits_of_avx2(space_bytes_avx2(x)) << i;
+    m.letters |= bits_of_avx2(exponent_or_n_bytes_avx2(x)) << i;
+    m.team_digits |= bits_of_avx2(digit_bytes_avx2(y)) << i;
+    m.equal |= bits_of_avx2(_mm256_cmpeq_epi8(x, y)) << i;
   }
   return m;
 }

@@ -67,31 +67,16 @@ inline decimal_masks decimal_masks_of(char const *q) {
 #if WIDE_BLOCKS_AVX2
 // The same, 32 bytes at a time: the masks take some two thirds of the
 // count's instructions in the 16-byte form.
-AVX2_FUNCTION inline std::uint64_t bits_avx2(__m256i found) {
-  return static_cast<unsigned>(_mm256_movemask_epi8(found));
-}
-
-AVX2_FUNCTION inline __m256i bytes_equal_avx2(__m256i x, char c) {
-  return _mm256_cmpeq_epi8(x, _mm256_set1_epi8(c));
-}
-
 AVX2_FUNCTION inline decimal_masks decimal_masks_avx2(char const *q) {
   decimal_masks m = {0, 0, 0, 0, 0};
   for (int i = 0; i < 64; i += 32) {
     __m256i x = _mm256_loadu_si256(reinterpret_cast<__m256i const *>(q + i));
-    // '0' to '9' move to the ten lowest signed bytes, as '\t' to '\r' to
-    // the five lowest.
-    __m256i digit =
-        _mm256_cmpgt_epi8(_mm256_set1_epi8(-128 + 10),
-                          _mm256_add_epi8(x, _mm256_set1_epi8(static_cast<char>(0x80 - '0'))));
-    __m256i control =
-        _mm256_cmpgt_epi8(_mm256_set1_epi8(-128 + 5),
-                          _mm256_add_epi8(x, _mm256_set1_epi8(static_cast<char>(0x80 - '\t'))));
-    m.digits |= bits_avx2(digit) << i;
-    m.non_zero |= bits_avx2(_mm256_andnot_si256(bytes_equal_avx2(x, '0'), digit)) << i;
-    m.points |= bits_avx2(bytes_equal_avx2(x, '.')) << i;
-    m.minus |= bits_avx2(bytes_equal_avx2(x, '-')) << i;
-    m.spaces |= bits_avx2(_mm256_or_si256(control, bytes_equal_avx2(x, ' '))) << i;
+    __m256i digit = digit_bytes_avx2(x);
+    m.digits |= bits_of_avx2(digit) << i;
+    m.non_zero |= bits_of_avx2(_mm256_andnot_si256(bytes_equal_to_avx2(x, '0'), digit)) << i;
+    m.points |= bits_of_avx2(bytes_equal_to_avx2(x, '.')) << i;
+    m.minus |= bits_of_avx2(bytes_equal_to_avx2(x, '-')) << i;
+    m.spaces |= bits_of_avx2(space_bytes_avx2(x)) << i;
   }
   return m;
 }

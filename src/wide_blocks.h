@@ -63,6 +63,36 @@ inline bool processor_has_avx2() {
   return (extended >> 5 & 1) != 0 && (extended >> 3 & 1) != 0 && (extended >> 8 & 1) != 0;
 }
 
+// Byte tests on 32 bytes, as their 16-byte forms in digit_blocks.h: all ones
+// in each byte that passes, and the bits of those bytes, byte i to bit i.
+AVX2_FUNCTION inline std::uint64_t bits_of_avx2(__m256i found) {
+  return static_cast<unsigned>(_mm256_movemask_epi8(found));
+}
+
+AVX2_FUNCTION inline __m256i bytes_equal_to_avx2(__m256i x, char c) {
+  return _mm256_cmpeq_epi8(x, _mm256_set1_epi8(c));
+}
+
+AVX2_FUNCTION inline __m256i digit_bytes_avx2(__m256i x) {
+  // '0' to '9' move to the ten lowest signed bytes.
+  return _mm256_cmpgt_epi8(_mm256_set1_epi8(-128 + 10),
+                           _mm256_add_epi8(x, _mm256_set1_epi8(static_cast<char>(0x80 - '0'))));
+}
+
+AVX2_FUNCTION inline __m256i space_bytes_avx2(__m256i x) {
+  // '\t' to '\r' move to the five lowest signed bytes.
+  __m256i moved = _mm256_add_epi8(x, _mm256_set1_epi8(static_cast<char>(0x80 - '\t')));
+  return _mm256_or_si256(_mm256_cmpgt_epi8(_mm256_set1_epi8(-128 + 5), moved),
+                         bytes_equal_to_avx2(x, ' '));
+}
+
+AVX2_FUNCTION inline __m256i exponent_or_n_bytes_avx2(__m256i x) {
+  __m256i lower = _mm256_or_si256(x, _mm256_set1_epi8(0x20));
+  return _mm256_or_si256(
+      bytes_equal_to_avx2(lower, 'n'),
+      _mm256_or_si256(bytes_equal_to_avx2(lower, 'e'), bytes_equal_to_avx2(lower, 'p')));
+}
+
 // As lower_case_sse2 (digit_blocks.h), 32 bytes.
 AVX2_FUNCTION inline __m256i lower_case_avx2(__m256i bytes) {
   __m256i moved = _mm256_add_epi8(bytes, _mm256_set1_epi8(static_cast<char>(0x80 - 'A')));
@@ -99,18 +129,9 @@ struct same_token_masks {
 AVX2_FUNCTION inline same_token_masks same_token_masks_avx2(char const *j, char const *t) {
   __m256i x = _mm256_loadu_si256(reinterpret_cast<__m256i const *>(j));
   __m256i y = _mm256_loadu_si256(reinterpret_cast<__m256i const *>(t));
-  __m256i lower = _mm256_or_si256(x, _mm256_set1_epi8(0x20));
-  __m256i letters =
-      _mm256_or_si256(_mm256_cmpeq_epi8(lower, _mm256_set1_epi8('n')),
-                      _mm256_or_si256(_mm256_cmpeq_epi8(lower, _mm256_set1_epi8('e')),
-                                      _mm256_cmpeq_epi8(lower, _mm256_set1_epi8('p'))));
   __m256i differ = _mm256_xor_si256(_mm256_cmpeq_epi8(x, y), _mm256_set1_epi8(-1));
-  // '\t' to '\r' move to the five lowest signed bytes.
-  __m256i moved = _mm256_add_epi8(x, _mm256_set1_epi8(static_cast<char>(0x80 - '\t')));
-  __m256i spaces = _mm256_or_si256(_mm256_cmpgt_epi8(_mm256_set1_epi8(-128 + 5), moved),
-                                   _mm256_cmpeq_epi8(x, _mm256_set1_epi8(' ')));
-  return {static_cast<unsigned>(_mm256_movemask_epi8(_mm256_or_si256(letters, differ))),
-          static_cast<unsigned>(_mm256_movemask_epi8(spaces))};
+  return {static_cast<unsigned>(bits_of_avx2(_mm256_or_si256(exponent_or_n_bytes_avx2(x), differ))),
+          static_cast<unsigned>(bits_of_avx2(space_bytes_avx2(x)))};
 }
 
 // Counts the newlines of p[0, n) in whole blocks of 256 bytes: adds them to
