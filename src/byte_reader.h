@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -61,6 +62,11 @@ struct byte_reader {
   std::size_t ahead_size = 0;
   // A read after buf[end] and the ahead bytes reported the end of input.
   bool ahead_at_eof = false;
+  // A read after the ahead bytes failed, with this errno value (0: none). A
+  // socket reports a reset once and its end after that, so the failure is
+  // kept for the refill that needs those bytes: taken for an end, it would
+  // let a message quote a token whose end was never read.
+  int ahead_error = 0;
   // Bytes asked of each read, at least 1; the first buffer holds this many
   // and the free byte. Reading no more at a time keeps a buffer that grew for
   // a long token from being filled, and its memory touched, beyond the token.
@@ -243,6 +249,10 @@ inline input_position position_of(byte_reader const &r, std::size_t index) {
 // Reads into `to` up to n bytes that follow buf[end]: those read ahead
 // first. 0 at the end of input, negative on a read error.
 inline std::ptrdiff_t read_more(byte_reader &r, char *to, std::size_t n) {
+  if (r.ahead_size == 0 && r.ahead_error != 0) {
+    errno = r.ahead_error;
+    return -1;
+  }
   if (r.ahead_size == 0) return r.ahead_at_eof ? 0 : read_input(r.file, to, n);
   n = std::min(n, r.ahead_size);
   std::memcpy(to, r.ahead, n);
@@ -254,13 +264,16 @@ inline std::ptrdiff_t read_more(byte_reader &r, char *to, std::size_t n) {
 // For a report of a difference: reads the bytes after buf[end] into `ahead`,
 // up to `wanted` of them or the end of input, without moving the buffer, so
 // that what the report shows after the difference does not depend on how
-// much the reads happened to bring. A read error stops it quietly; a later
-// refill meets it again where the run needs the bytes.
+// much the reads happened to bring. A read error stops it quietly and is
+// kept: the refill that needs the bytes after those read ahead meets it.
 inline void read_ahead(byte_reader &r, std::size_t wanted) {
   wanted = std::min(wanted, sizeof r.ahead);
-  while (r.ahead_size < wanted && !r.ahead_at_eof && !r.at_eof) {
+  while (r.ahead_size < wanted && !r.ahead_at_eof && !r.at_eof && r.ahead_error == 0) {
     std::ptrdiff_t n = read_input(r.file, r.ahead + r.ahead_size, wanted - r.ahead_size);
-    if (n < 0) return;
+    if (n < 0) {
+      r.ahead_error = errno != 0 ? errno : EIO;
+      return;
+    }
     if (n == 0) r.ahead_at_eof = true;
     r.ahead_size += static_cast<std::size_t>(n);
   }

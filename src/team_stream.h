@@ -23,7 +23,9 @@
 
 // Quotes, in a message begun in report.h, the team token's text from
 // team.begin: its first `held` bytes buffered, the rest read as it comes, up
-// to the token's end or its first zero byte.
+// to the token's end or its first zero byte. The bytes after a zero byte are
+// read too: the message stands only once the token has ended, and a read
+// error before its end is a judge error, as in the plain walk.
 inline void quote_team_token(byte_reader &team, std::size_t held) {
   bool ended = quote_bytes(team.buf + team.begin, held);
   team.begin += held;
@@ -34,6 +36,7 @@ inline void quote_team_token(byte_reader &team, std::size_t held) {
     team.begin += static_cast<std::size_t>(stop - p);
     ended = team.begin < team.end || !refill(team);
   }
+  skip_rest_of_token(team);
 }
 
 // How the team token's text compares with the judge text: its first `matched`
@@ -164,10 +167,12 @@ inline void compare_number_streamed(comparison_settings const &s, byte_reader &j
     quote_team_token(team, scanned);
     end_expected_float();
   }
+  // After a zero byte the rest takes no part, but it is read before any
+  // verdict, as the plain walk reads it: a read error there is a judge error.
+  team.begin += scanned;
+  skip_rest_of_token(team);
   if (drafted) take_back_message();
   if (!accepted_pair) too_large_difference(s, judge, value, judge_token);
-  team.begin += scanned;
-  skip_rest_of_token(team); // after a zero byte, the rest takes no part
 }
 
 // One turn of the walk with the team token streamed: the plain turn's

@@ -179,9 +179,12 @@ inline void write_message(char const *format, va_list args) {
 
 // The message goes to the feedback file, or to standard error while that is
 // not open yet; either way the explaining line follows it on standard error.
+// A difference found before (a read error while its message was being
+// written) is no verdict: neither its message nor its explanation stays.
 [[noreturn]] PRINTF_STYLE(2, 3) inline void judge_error(explanation why, char const *format, ...) {
   if (judgemessage.path == nullptr) judgemessage = feedback_to(standard_error_file(), nullptr, "");
   if (judgemessage.started_early) take_back_message();
+  explanation_after_message.program = nullptr;
   va_list args;
   va_start(args, format);
   write_message(format, args);

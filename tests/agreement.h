@@ -1,9 +1,10 @@
 // The agreement harness: one case through every path that gives verdicts,
 // the plain walk (the definition), the streamed turn on its own and the fast
 // engine, with reads of 1, 2, 3, 7 and 65536 bytes, the inputs from memory
-// files and, where that can differ (pipes_read_otherwise), from pipes. Every
-// run must give the plain walk's verdict, feedback and lines for people, and
-// the streaming paths must hold no more of the team output than the judge
+// files and, where that can differ (pipes_read_otherwise), from pipes, or
+// with one input failing to read after its bytes (a socket reset). Every run
+// must give the plain walk's verdict, feedback and lines for people, and the
+// streaming paths must hold no more of the team output than the judge
 // answer's tokens justify. The case table and every differential generator
 // go through it.
 #pragma once
@@ -28,6 +29,9 @@
 inline std::vector<std::size_t> const every_read_size = {1, 2, 3, 7, std::size_t{1} << 16};
 
 enum class input_source { memory_file, pipe };
+
+// Which input, if any, fails to read once its bytes are read (failing_socket).
+enum class read_failure { none, judge, team };
 
 // A pipe whose writer thread writes `bytes` and closes its end; the reader
 // may stop early, which ends the writer's writes with EPIPE.
@@ -89,7 +93,8 @@ inline bool pipes_read_otherwise(std::string const &judge, std::string const &te
 template <class Compare>
 run_outcome run_path(Compare compare, comparison_settings const &s, std::string const &judge_bytes,
                      std::string const &team_bytes, std::size_t read_size, input_source source,
-                     bool wide, std::size_t &team_buffer) {
+                     bool wide, std::size_t &team_buffer,
+                     read_failure failing = read_failure::none) {
   // Chosen here for the run, not left to the reads: a run of megabytes in an
   // earlier test would choose it for all the tests after it.
   wide_blocks = {true, wide};
@@ -101,8 +106,12 @@ run_outcome run_path(Compare compare, comparison_settings const &s, std::string 
     judge = reader_on({judge_pipe.read_end}, read_size, "judge.ans");
     team = reader_on({team_pipe.read_end}, read_size, "standard input");
   } else {
-    judge = reader_over(judge_bytes, read_size, "judge.ans");
-    team = reader_over(team_bytes, read_size, "standard input");
+    judge = failing == read_failure::judge
+                ? reader_on(failing_socket(judge_bytes), read_size, "judge.ans")
+                : reader_over(judge_bytes, read_size, "judge.ans");
+    team = failing == read_failure::team
+               ? reader_on(failing_socket(team_bytes), read_size, "standard input")
+               : reader_over(team_bytes, read_size, "standard input");
   }
   run_outcome outcome = capture_run([&] { compare(s, judge, team); });
   team_buffer = team.capacity;
@@ -123,9 +132,12 @@ inline std::string settings_text(comparison_settings const &s) {
 // Runs the case everywhere; `reference` receives the plain walk's outcome
 // with reads of 64 KiB from memory files. `read_sizes` narrows the reads for
 // generators whose outputs are too large to read a byte at a time in bulk.
+// With `failing`, that input fails to read after its bytes on every run,
+// the plain walk's included.
 inline testing::AssertionResult
 paths_agree(comparison_settings const &s, std::string const &judge, std::string const &team,
-            run_outcome &reference, std::vector<std::size_t> const &read_sizes = every_read_size) {
+            run_outcome &reference, std::vector<std::size_t> const &read_sizes = every_read_size,
+            read_failure failing = read_failure::none) {
   using compare_function = void (*)(comparison_settings const &, byte_reader &, byte_reader &);
   struct path {
     char const *name;
@@ -145,8 +157,8 @@ paths_agree(comparison_settings const &s, std::string const &judge, std::string 
   std::size_t team_buffer;
   std::size_t const reference_read = std::size_t{1} << 16;
   reference = run_path(compare_plain, s, judge, team, reference_read, input_source::memory_file,
-                       false, team_buffer);
-  bool with_pipes = pipes_read_otherwise(judge, team);
+                       false, team_buffer, failing);
+  bool with_pipes = failing == read_failure::none && pipes_read_otherwise(judge, team);
   for (path const &p : paths) {
     static bool const wide_blocks_run_here = processor_has_avx2();
     if (p.wide && !wide_blocks_run_here) continue;
@@ -157,13 +169,16 @@ paths_agree(comparison_settings const &s, std::string const &judge, std::string 
                             source == input_source::memory_file;
         if (is_reference) continue;
         run_outcome outcome =
-            run_path(p.compare, s, judge, team, read_size, source, p.wide, team_buffer);
+            run_path(p.compare, s, judge, team, read_size, source, p.wide, team_buffer, failing);
         bool within_bound = !p.streams || team_buffer <= team_buffer_bound(judge, read_size);
         if (outcome == reference && within_bound) continue;
         return testing::AssertionFailure()
                << p.name << ", reads of " << read_size << " bytes from "
-               << (source == input_source::pipe ? "pipes" : "memory files") << ":\n  got "
-               << testing::PrintToString(outcome) << "\n  the plain walk gives "
+               << (source == input_source::pipe ? "pipes" : "memory files")
+               << (failing == read_failure::judge  ? ", the judge answer failing after its bytes"
+                   : failing == read_failure::team ? ", the team output failing after its bytes"
+                                                   : "")
+               << ":\n  got " << testing::PrintToString(outcome) << "\n  the plain walk gives "
                << testing::PrintToString(reference)
                << (within_bound ? ""
                                 : "\n  and the team buffer grew to " + std::to_string(team_buffer))

@@ -25,7 +25,18 @@ struct comparison_case {
   // The notes on the run's setup that the program says first on standard
   // error, each line without the program's name before it.
   std::vector<std::string> setup_notes = {};
+  // The team output fails to read after its bytes (a socket reset), where it
+  // would otherwise end.
+  bool team_read_fails = false;
 };
+
+// A judge error: its message in the feedback file, and the line that explains
+// it, begin with the program's name, which the table leaves out.
+constexpr int judge_error_exit = 1;
+
+inline std::string expected_feedback(std::string const &program, comparison_case const &c) {
+  return c.status == judge_error_exit ? program + c.feedback : c.feedback;
+}
 
 // The column (from 1) of the byte at `offset`: its distance from the last
 // newline before it.
@@ -40,6 +51,8 @@ inline int column_of(std::string const &bytes, int offset) {
 // one, are held to the plain walk's on every path and read size, and to
 // their text by the tests of each kind of difference.
 inline std::string expected_first_line(std::string const &program, comparison_case const &c) {
+  if (c.status == judge_error_exit && c.team_read_fails)
+    return program + ": cannot read team output (standard input): Connection reset by peer\n";
   if (c.status != 43) return "";
   difference_position const &w = c.where;
   return program + ": first difference: judge answer line " + std::to_string(w.judge_line) +
@@ -61,6 +74,7 @@ inline void PrintTo(comparison_case const &c, std::ostream *out) {
 }
 
 inline std::string const correct = "Correct output\n";
+inline std::string const read_failed_feedback = ": failed to read standard input\n";
 
 inline std::string mismatch(std::string const &judge, std::string const &team) {
   return "String tokens mismatch\nJudge: \"" + judge + "\"\nTeam: \"" + team + "\"\n\n";
@@ -485,6 +499,13 @@ inline std::vector<comparison_case> const comparison_cases = {
      42,
      correct},
     {"number_token_with_zero_byte", "1\0x"s, "1.0"s, {"float_tolerance", "0"}, 42, correct},
+    {"team_number_ends_at_zero_byte",
+     "1",
+     "5\0x"s,
+     {"float_tolerance", "1"},
+     43,
+     too_large("1.000000", "5.000000", "-4.000000", "1.000000 rel tol 1.000000"),
+     {1, 0, 1, 0}},
     {"too_large_after_lines",
      repeated("1.5\n", 1000) + "2.5\n",
      repeated("1.5 ", 1000) + "3.5\n",
@@ -700,4 +721,85 @@ inline std::vector<comparison_case> const comparison_cases = {
      43,
      "Space change error: judge out of space, got 32 from team\n",
      {1001, 4000, 1001, 4000}},
+
+    // A read error is a judge error, unless what was read fixes the verdict
+    // and every byte of its message. A message that quotes the team token
+    // stands only once the token has ended: the bytes before the error could
+    // have gone on as "Ixyz" or "abcdef".
+    {"read_error_in_differing_token",
+     "7",
+     "I",
+     {},
+     judge_error_exit,
+     read_failed_feedback,
+     {},
+     {},
+     true},
+    {"read_error_in_longer_token",
+     "abd",
+     "abc",
+     {},
+     judge_error_exit,
+     read_failed_feedback,
+     {},
+     {},
+     true},
+    {"read_error_in_second_token",
+     "1 3",
+     "1 2",
+     {},
+     judge_error_exit,
+     read_failed_feedback,
+     {},
+     {},
+     true},
+    {"read_error_in_number_token",
+     "1 3",
+     "1 2",
+     {"float_tolerance", "1e-6"},
+     judge_error_exit,
+     read_failed_feedback,
+     {},
+     {},
+     true},
+    // After a zero byte the rest of the token takes no part, but only its end
+    // fixes the message.
+    {"read_error_after_zero_byte",
+     "abd",
+     "ab\0x"s,
+     {},
+     judge_error_exit,
+     read_failed_feedback,
+     {},
+     {},
+     true},
+    {"read_error_after_accepted_tokens",
+     "1 2",
+     "1 2",
+     {},
+     judge_error_exit,
+     read_failed_feedback,
+     {},
+     {},
+     true},
+    // Once the judge answer is used up, one more team byte that is no
+    // whitespace fixes "Trailing output".
+    {"read_error_after_trailing_byte",
+     "1",
+     "1 x",
+     {},
+     43,
+     "Trailing output\n",
+     {1, 1, 1, 2},
+     {},
+     true},
+    {"read_error_after_differing_space",
+     "1 2",
+     "1\t",
+     {"space_change_sensitive"},
+     43,
+     "Space change error: got 9 expected 32\n",
+     {1, 1, 1, 1},
+     {},
+     true},
 };

@@ -5,9 +5,6 @@
 // the judge answer's tokens justify.
 #include <gtest/gtest.h>
 
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include "agreement.h"
 #include "compare.h"
 #include "comparison_cases.h"
@@ -26,9 +23,10 @@ TEST_P(InProcess, GivesVerdictAndMessage) {
   std::vector<std::size_t> const long_case_reads = {1, std::size_t{1} << 16};
   run_outcome plain;
   EXPECT_TRUE(paths_agree(settings_for(c.options), c.judge, c.team, plain,
-                          long_case ? long_case_reads : every_read_size));
+                          long_case ? long_case_reads : every_read_size,
+                          c.team_read_fails ? read_failure::team : read_failure::none));
   EXPECT_EQ(plain.status, c.status);
-  EXPECT_EQ(plain.feedback, c.feedback);
+  EXPECT_EQ(plain.feedback, expected_feedback("validator", c));
   EXPECT_EQ(first_line(plain.explanation), expected_first_line("validator", c));
   // A wrong answer goes on to show the lines around the difference.
   EXPECT_EQ(plain.explanation.size() > first_line(plain.explanation).size(), c.status == 43);
@@ -37,20 +35,47 @@ TEST_P(InProcess, GivesVerdictAndMessage) {
 INSTANTIATE_TEST_SUITE_P(Cases, InProcess, testing::ValuesIn(comparison_cases),
                          [](auto const &info) { return std::string(info.param.name); });
 
-// A team output that fails to read after `bytes`: a socket whose peer closed
-// with data left unread reports the reset once the sent bytes are read.
-int failing_after(std::string const &bytes) {
-  int ends[2];
-  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return -1;
-  bool written = write(ends[0], bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
-                 write(ends[1], "unread", 6) == 6;
-  close(ends[0]);
-  if (!written) {
-    close(ends[1]);
-    return -1;
+// Every path meets a read error at every position of the small cases, in
+// either input: each gives the judge error, or the verdict and message that
+// the whole inputs give. Nothing in the feedback file or the status may go
+// ahead of the bytes read.
+class ReadErrorAnywhere : public testing::TestWithParam<comparison_case> {};
+
+TEST_P(ReadErrorAnywhere, IsAJudgeErrorUnlessTheMessageStands) {
+  comparison_case const &c = GetParam();
+  comparison_settings const s = settings_for(c.options);
+  std::size_t team_buffer;
+  run_outcome const whole = run_path(compare_plain, s, c.judge, c.team, std::size_t{1} << 16,
+                                     input_source::memory_file, false, team_buffer);
+  for (read_failure side : {read_failure::judge, read_failure::team}) {
+    bool judge_fails = side == read_failure::judge;
+    std::string const &failing = judge_fails ? c.judge : c.team;
+    std::string const failed = std::string("validator: failed to read ") +
+                               (judge_fails ? "judge.ans" : "standard input") + "\n";
+    for (std::size_t k = 0; k <= failing.size(); ++k) {
+      SCOPED_TRACE(std::string(judge_fails ? "judge answer" : "team output") + " failing after " +
+                   std::to_string(k) + " bytes");
+      std::string const judge = judge_fails ? c.judge.substr(0, k) : c.judge;
+      std::string const team = judge_fails ? c.team : c.team.substr(0, k);
+      run_outcome cut;
+      EXPECT_TRUE(paths_agree(s, judge, team, cut, every_read_size, side));
+      bool stands = cut.status == whole.status && cut.feedback == whole.feedback;
+      bool judge_error = cut.status == judge_error_status && cut.feedback == failed;
+      EXPECT_TRUE(stands || judge_error) << testing::PrintToString(cut);
+    }
   }
-  return ends[1];
 }
+
+// The cases short enough to cut at every byte, whose inputs read to their end.
+std::vector<comparison_case> cases_to_cut() {
+  std::vector<comparison_case> cut;
+  for (comparison_case const &c : comparison_cases)
+    if (!c.team_read_fails && c.judge.size() + c.team.size() <= 256) cut.push_back(c);
+  return cut;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReadErrorAnywhere, testing::ValuesIn(cases_to_cut()),
+                         [](auto const &info) { return std::string(info.param.name); });
 
 // A message quoting a team token is written while the token is read; when the
 // team output then fails to read, the judge error's message stands alone.
@@ -68,9 +93,7 @@ TEST(TeamStream, ReadErrorWhileQuotingLeavesTheJudgeErrorAlone) {
       SCOPED_TRACE(std::string(c.what) + ", reads of " + std::to_string(read_size) + " bytes");
       comparison_settings s = settings_for(c.options);
       byte_reader judge = reader_over(c.judge, read_size, "judge.ans");
-      int team_fd = failing_after(c.team);
-      ASSERT_GE(team_fd, 0);
-      byte_reader team = reader_on({team_fd}, read_size, "standard input");
+      byte_reader team = reader_on(failing_socket(c.team), read_size, "standard input");
       run_outcome outcome = capture_run([&] { compare_fast(s, judge, team); });
       release(judge);
       release(team);

@@ -11,11 +11,15 @@
 namespace {
 
 void expect_outcome(comparison_case const &c, standard_input::kind team_through) {
+#if !defined(__linux__)
+  if (c.team_read_fails) GTEST_SKIP() << "a socket that fails to read is staged on Linux alone";
+#endif
+  if (c.team_read_fails) team_through = standard_input::kind::failing_socket;
   std::string dir = scratch_directory();
   process_result result = run_on(dir, c.judge, c.team, c.options, team_through);
   EXPECT_TRUE(result.exited);
   EXPECT_EQ(result.status, c.status);
-  EXPECT_EQ(read_file(dir + "judgemessage.txt"), c.feedback);
+  EXPECT_EQ(read_file(dir + "judgemessage.txt"), expected_feedback(validator_path(), c));
   std::string notes;
   for (std::string const &note : c.setup_notes) notes += validator_path() + note + "\n";
   EXPECT_EQ(result.standard_error.substr(0, notes.size()), notes);

@@ -8,10 +8,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 #include <sys/mman.h>
+#include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
 
@@ -94,13 +96,34 @@ inline input_file memory_file(std::string const &bytes) {
   return {fd};
 }
 
+// A reader as the program makes one: the team output is "standard input".
 inline byte_reader reader_on(input_file file, std::size_t read_size, char const *source) {
   byte_reader r;
   r.file = file;
   r.program = "validator";
   r.source = source;
+  r.role = std::strcmp(source, "standard input") == 0 ? "team output" : "judge answer";
   r.read_size = read_size;
   return r;
+}
+
+// An input that holds `bytes` and then fails to read: a socket whose peer
+// closed with data left unread reports the reset (ECONNRESET) once the sent
+// bytes are read, and the end of input after that, as a judging host's
+// socket does when the other side dies. The bytes must fit in the socket's
+// buffer, some hundred kilobytes.
+inline input_file failing_socket(std::string const &bytes) {
+  int ends[2];
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+    throw std::runtime_error("socketpair failed");
+  bool written = write(ends[0], bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+                 write(ends[1], "unread", 6) == 6;
+  close(ends[0]);
+  if (!written) {
+    close(ends[1]);
+    throw std::runtime_error("write to a socket failed");
+  }
+  return {ends[1]};
 }
 
 inline byte_reader reader_over(std::string const &bytes, std::size_t read_size,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -74,6 +75,20 @@ inline int pipe_holding(std::string const &bytes, pid_t &writer) {
   return ends[0];
 }
 
+// A socket that holds `bytes` (at most what its buffer takes), then fails to
+// read: its peer closed with data of its own left unread, so that reading past
+// the bytes reports a reset.
+inline int failing_socket_holding(std::string const &bytes) {
+  int ends[2];
+  if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) return -1;
+  bool written = write(ends[0], bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+                 write(ends[1], "unread", 6) == 6;
+  close(ends[0]);
+  if (written) return ends[1];
+  close(ends[1]);
+  return -1;
+}
+
 inline int open_standard_input(standard_input const &input, pid_t &writer) {
   switch (input.from) {
   case standard_input::kind::none:
@@ -86,6 +101,8 @@ inline int open_standard_input(standard_input const &input, pid_t &writer) {
     return open(input.text.c_str(), O_WRONLY | O_CREAT, 0644);
   case standard_input::kind::directory:
     return open(input.text.c_str(), O_RDONLY | O_DIRECTORY);
+  case standard_input::kind::failing_socket:
+    return failing_socket_holding(input.text);
   }
   return -1;
 }

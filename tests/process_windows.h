@@ -78,6 +78,8 @@ inline HANDLE open_standard_input(standard_input const &input, std::thread &writ
     return inheritable_file(input.text, GENERIC_WRITE, OPEN_ALWAYS, 0);
   case standard_input::kind::directory:
     return inheritable_file(input.text, GENERIC_READ, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
+  case standard_input::kind::failing_socket:
+    return nullptr; // not staged here: the tests that need it skip on Windows
   }
   return nullptr;
 }

@@ -32,6 +32,9 @@ struct standard_input {
     pipe,       // a pipe that holds the bytes `text`, then ends
     write_only, // the file at `text`, opened for writing only: every read fails
     directory,  // the directory at `text`: every read fails
+    // a socket that holds the bytes `text`, then fails to read: its peer reset
+    // the connection (Linux alone reports that so)
+    failing_socket,
   };
   kind from;
   std::string text;
@@ -57,7 +60,8 @@ inline process_result run_program(std::vector<std::string> const &args, standard
 #endif
 
 // The usual run: judge files written into `dir`, feedback prefix `dir`, then
-// the options; the team output through a file there, or through a pipe.
+// the options; the team output through a file there, or as `team_through`
+// says.
 inline process_result run_on(std::string const &dir, std::string const &judge_answer,
                              std::string const &team_output,
                              std::vector<std::string> const &options = {},
@@ -66,8 +70,8 @@ inline process_result run_on(std::string const &dir, std::string const &judge_an
   write_file(dir + "judge.ans", judge_answer);
   std::vector<std::string> args = {validator_path(), dir + "judge.in", dir + "judge.ans", dir};
   args.insert(args.end(), options.begin(), options.end());
-  if (team_through == standard_input::kind::pipe)
-    return run_program(args, {standard_input::kind::pipe, team_output}, dir);
+  if (team_through != standard_input::kind::file)
+    return run_program(args, {team_through, team_output}, dir);
   write_file(dir + "team.out", team_output);
   return run_program(args, from_file(dir + "team.out"), dir);
 }
