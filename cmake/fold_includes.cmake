@@ -1,5 +1,6 @@
-# Writes OUTPUT: the source INPUT with each of its local headers ("name.h")
-# folded in at its first inclusion and dropped at later ones, and fast_float
+# Writes OUTPUT: the source INPUT with each of its local headers
+# ("folder/name.h", from INPUT's directory) folded in at its first inclusion
+# and dropped at later ones, and fast_float
 # (FAST_FLOAT: its one-file edition, which carries its license notice) in
 # place of <fast_float/fast_float.h>, so that the program compiles from the
 # one file. Other system headers (<...>) stay included.
@@ -12,13 +13,14 @@ cmake_minimum_required(VERSION 3.16)
 
 set_property(GLOBAL PROPERTY folded_headers "")
 
+get_filename_component(source_root "${INPUT}" DIRECTORY)
+
 function(fold path result_var)
-  get_filename_component(directory "${path}" DIRECTORY)
   file(READ "${path}" text)
   string(REPLACE "#pragma once\n" "" text "${text}")
   set(result "")
   while(TRUE)
-    string(REGEX MATCH "#include \"([A-Za-z0-9_]+\\.h)\"\n" directive "${text}")
+    string(REGEX MATCH "#include \"([A-Za-z0-9_/]+\\.h)\"\n" directive "${text}")
     if(directive STREQUAL "")
       break()
     endif()
@@ -32,7 +34,7 @@ function(fold path result_var)
     get_property(folded GLOBAL PROPERTY folded_headers)
     if(NOT header IN_LIST folded)
       set_property(GLOBAL APPEND PROPERTY folded_headers "${header}")
-      fold("${directory}/${header}" inner)
+      fold("${source_root}/${header}" inner)
       string(APPEND result "// ---- ${header} ----\n${inner}// ---- end of ${header} ----\n")
     endif()
   endwhile()

@@ -10,8 +10,8 @@
 #include <cstring>
 #include <string>
 
-#include "compare.h"
-#include "fast_compare.h"
+#include "comparison/compare.h"
+#include "fast/fast_compare.h"
 #include "in_process.h"
 
 namespace {

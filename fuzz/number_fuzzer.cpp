@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "number.h"
+#include "numbers/number.h"
 #include "scan_reference.h"
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size) {

@@ -6,14 +6,14 @@
 //   default_validator --check judge_ans [options]
 //   default_validator --help | --version
 
-#include "check.h"
-#include "compare.h"
-#include "fast_compare.h"
-#include "files.h"
-#include "help.h"
-#include "options.h"
-#include "platform.h"
-#include "verdict.h"
+#include "check/check.h"
+#include "comparison/compare.h"
+#include "fast/fast_compare.h"
+#include "run/verdict.h"
+#include "start/files.h"
+#include "start/help.h"
+#include "start/options.h"
+#include "system/platform.h"
 
 // The explaining line for a command line too short to run: what is missing.
 inline char const *missing_arguments(int argc) {

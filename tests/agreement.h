@@ -21,10 +21,10 @@
 #include <unistd.h>
 #include <vector>
 
-#include "compare.h"
-#include "fast_compare.h"
+#include "comparison/compare.h"
+#include "comparison/team_stream.h"
+#include "fast/fast_compare.h"
 #include "in_process.h"
-#include "team_stream.h"
 
 inline std::vector<std::size_t> const every_read_size = {1, 2, 3, 7, std::size_t{1} << 16};
 

@@ -5,8 +5,8 @@
 #include <tuple>
 #include <utility>
 
-#include "byte_reader.h"
 #include "in_process.h"
+#include "input/byte_reader.h"
 
 namespace {
 

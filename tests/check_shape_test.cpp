@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "check.h"
+#include "check/check.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "agreement.h"
-#include "compare.h"
+#include "comparison/compare.h"
 #include "comparison_cases.h"
-#include "fast_compare.h"
+#include "fast/fast_compare.h"
 #include "in_process.h"
 
 namespace {

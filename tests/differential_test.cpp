@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "agreement.h"
-#include "compare.h"
-#include "fast_compare.h"
+#include "comparison/compare.h"
+#include "fast/fast_compare.h"
 #include "in_process.h"
-#include "number.h"
 #include "number_classes.h"
+#include "numbers/number.h"
 #include "scan_reference.h"
 
 namespace {

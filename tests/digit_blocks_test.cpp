@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "digit_blocks.h"
+#include "numbers/digit_blocks.h"
 
 namespace {
 

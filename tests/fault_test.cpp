@@ -18,7 +18,7 @@
 #include <fstream>
 #include <sys/personality.h>
 
-#include "compare.h"
+#include "comparison/compare.h"
 #include "in_process.h"
 
 using std::string_literals::operator""s;

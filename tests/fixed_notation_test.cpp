@@ -9,7 +9,7 @@
 #include <limits>
 #include <random>
 
-#include "fixed_notation.h"
+#include "comparison/fixed_notation.h"
 
 namespace {
 

@@ -17,11 +17,11 @@
 #include <unistd.h>
 #include <vector>
 
-#include "byte_reader.h"
-#include "compare.h"
-#include "options.h"
-#include "platform.h"
-#include "verdict.h"
+#include "comparison/compare.h"
+#include "input/byte_reader.h"
+#include "run/verdict.h"
+#include "start/options.h"
+#include "system/platform.h"
 
 struct run_outcome {
   int status;

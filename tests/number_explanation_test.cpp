@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "number_explanation.h"
+#include "explanation/number_explanation.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "number.h"
 #include "number_classes.h"
+#include "numbers/number.h"
 #include "scan_reference.h"
 
 using std::string_literals::operator""s;

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform.h"
+#include "system/platform.h"
 #include "test_files.h"
 
 namespace {

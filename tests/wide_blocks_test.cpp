@@ -9,8 +9,8 @@
 #include <random>
 #include <string>
 
-#include "text.h"
-#include "wide_blocks.h"
+#include "fast/wide_blocks.h"
+#include "support/byte_classes.h"
 
 namespace {
 

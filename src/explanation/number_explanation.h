@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "explanation.h"
-#include "number.h"
-#include "options.h"
+#include "explanation/explanation.h"
+#include "numbers/number.h"
+#include "run/settings.h"
 
 // The shortest text that reads back to the same double: "0.1", "1e-13",
 // "0.10000000000000009". It names the double exactly, as the judge wrote it

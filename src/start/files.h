@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "byte_reader.h"
-#include "platform.h"
-#include "verdict.h"
+#include "input/byte_reader.h"
+#include "run/verdict.h"
+#include "system/platform.h"
 
 // The judge input is opened, as the judging system expects, but never read.
 inline byte_reader judgein;

@@ -17,8 +17,9 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "feedback.h"
-#include "platform.h"
+#include "run/feedback.h"
+#include "support/compiler.h"
+#include "system/platform.h"
 
 constexpr int accepted_status = 42;
 constexpr int wrong_answer_status = 43;
@@ -54,15 +55,6 @@ inline void explain(explanation pieces) {
   for (char const *piece : pieces) std::fputs(piece, out);
   std::fputc('\n', out);
 }
-
-// Lets the compiler check the arguments of a printf-style format against it,
-// where it can.
-#if defined(__GNUC__)
-#define PRINTF_STYLE(format_index, first_argument)                                                 \
-  __attribute__((format(printf, format_index, first_argument)))
-#else
-#define PRINTF_STYLE(format_index, first_argument)
-#endif
 
 // What a comparison has to say to people (where the inputs differ, and why),
 // kept until the message is complete: standard error comes after the

@@ -7,13 +7,13 @@
 
 #include <cstring>
 
-#include "byte_reader.h"
-#include "number.h"
-#include "options.h"
-#include "report.h"
-#include "text.h"
-#include "tolerance.h"
-#include "verdict.h"
+#include "comparison/report.h"
+#include "comparison/tolerance.h"
+#include "input/byte_reader.h"
+#include "numbers/number.h"
+#include "run/settings.h"
+#include "run/verdict.h"
+#include "support/byte_classes.h"
 
 // Zero-terminates a token in place, in the byte after it that its reader keeps
 // free; `saved` receives that byte for restore_byte_after.

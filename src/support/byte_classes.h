@@ -1,5 +1,6 @@
-// Bytes as the comparison sees them: the C locale's whitespace, and words of
-// eight bytes for the loops that look at several bytes at once.
+// Byte classes: bytes as the comparison sees them, the C locale's whitespace
+// and the ASCII letters, and words of eight bytes for the loops that look at
+// several bytes at once.
 #pragma once
 
 #include <cstdint>
@@ -78,23 +79,3 @@ inline char const *text_end(char const *p, char const *end) {
     ++p;
   }
 }
-
-// Keeps a function out of the loop that calls it, or puts it in, where the
-// compiler allows. A function ON_WAY_OUT runs at most once, as a run ends:
-// kept apart from the code that runs for every token, so that it takes none
-// of the room the compiler gives that code to inline into.
-//
-// KEEP_APART(pointer) makes the compiler forget where a pointer came from, so
-// that reads through it are not merged with the same reads made elsewhere
-// and moved ahead of the branch that needs them.
-#if defined(__GNUC__)
-#define OUT_OF_LINE __attribute__((noinline))
-#define IN_LINE __attribute__((always_inline))
-#define ON_WAY_OUT __attribute__((noinline, cold))
-#define KEEP_APART(pointer) __asm__("" : "+r"(pointer))
-#else
-#define OUT_OF_LINE
-#define IN_LINE
-#define ON_WAY_OUT
-#define KEEP_APART(pointer) static_cast<void>(pointer)
-#endif

@@ -9,8 +9,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "number.h"
-#include "options.h"
+#include "numbers/number.h"
+#include "run/settings.h"
 
 // Both tests are inclusive; the relative one scales with the judge value
 // alone. Every comparison with a NaN is false, so a NaN on either side (or

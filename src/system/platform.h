@@ -82,7 +82,7 @@ inline void free_large_buffer(char *buffer, std::size_t size);
 inline char const *failure_reason();
 
 #if defined(_WIN32)
-#include "platform_windows.h"
+#include "system/platform_windows.h"
 #else
-#include "platform_posix.h"
+#include "system/platform_posix.h"
 #endif

@@ -8,9 +8,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "digit_blocks.h"
-#include "number_value.h"
-#include "text.h"
+#include "numbers/digit_blocks.h"
+#include "numbers/number_value.h"
+#include "support/byte_classes.h"
+#include "support/compiler.h"
 
 // Whether the text at p starts as a hexadecimal number does, with "0x" after
 // a sign if any. 3 bytes at p are read.

@@ -4,19 +4,9 @@
 
 #include <cstring>
 
-#include "number.h"
-#include "verdict.h"
-
-struct comparison_settings {
-  bool case_sensitive = false;
-  bool space_change_sensitive = false;
-  // A negative (or NaN) tolerance is not in force.
-  double float_absolute_tolerance = -1.0;
-  double float_relative_tolerance = -1.0;
-  // Derived once the options are read: some tolerance is in force, so judge
-  // tokens that read as numbers are compared by value.
-  bool use_floats = false;
-};
+#include "numbers/number.h"
+#include "run/settings.h"
+#include "run/verdict.h"
 
 inline char const *const USAGE = "Usage: %s judge_in judge_ans feedback_file [options] < team_out";
 

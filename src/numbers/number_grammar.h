@@ -22,9 +22,9 @@
 #include <cstring>
 #include <new>
 
-#include "digit_blocks.h"
-#include "invariant.h"
-#include "text.h"
+#include "numbers/digit_blocks.h"
+#include "support/byte_classes.h"
+#include "support/invariant.h"
 
 // Where the scan is in a number text. Each step names what has been taken.
 enum class number_step : std::uint8_t {

@@ -18,15 +18,16 @@
 #include <cstdio>
 #include <cstring>
 
-#include "byte_reader.h"
-#include "check_bulk.h"
-#include "digit_blocks.h"
-#include "help.h"
-#include "number.h"
-#include "options.h"
-#include "platform.h"
-#include "text.h"
-#include "verdict.h"
+#include "check/check_bulk.h"
+#include "input/byte_reader.h"
+#include "numbers/digit_blocks.h"
+#include "numbers/number.h"
+#include "run/verdict.h"
+#include "start/help.h"
+#include "start/options.h"
+#include "support/byte_classes.h"
+#include "support/compiler.h"
+#include "system/platform.h"
 
 constexpr int check_clean_status = 0;
 constexpr int check_findings_status = 1;

@@ -12,7 +12,8 @@
 #include <cstdint>
 #include <fast_float/fast_float.h>
 
-#include "text.h"
+#include "support/byte_classes.h"
+#include "support/compiler.h"
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>

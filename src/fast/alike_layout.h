@@ -11,10 +11,11 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "digit_blocks.h"
-#include "number_grammar.h"
-#include "tolerance.h"
-#include "wide_blocks.h"
+#include "comparison/tolerance.h"
+#include "fast/wide_blocks.h"
+#include "numbers/digit_blocks.h"
+#include "numbers/number_grammar.h"
+#include "support/compiler.h"
 
 // The bytes of 64 at j (the judge's) and at t (the team's) that the count
 // looks at: bit i for j[i] and t[i].

@@ -15,9 +15,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "byte_reader.h"
-#include "text.h"
-#include "verdict.h"
+#include "input/byte_reader.h"
+#include "run/verdict.h"
+#include "support/byte_classes.h"
 
 // One input at a difference: the byte `at`, or where the input ends, marked
 // with a caret; with `in_token`, the token around it is underlined, `lead`

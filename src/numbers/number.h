@@ -21,12 +21,12 @@
 #include <cstddef>
 #include <cstring>
 
-#include "approximate_value.h"
-#include "number_grammar.h"
-#include "number_hex.h"
-#include "number_value.h"
-#include "plain_decimal.h"
-#include "text.h"
+#include "fast/approximate_value.h"
+#include "numbers/number_grammar.h"
+#include "numbers/number_hex.h"
+#include "numbers/number_value.h"
+#include "numbers/plain_decimal.h"
+#include "support/byte_classes.h"
 
 // Reads the token that starts at p and ends at the first whitespace byte or
 // at `end`, and returns the token's end: the fast paths for plain decimals

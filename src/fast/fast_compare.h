@@ -18,14 +18,15 @@
 #include <cstdint>
 #include <cstring>
 
-#include "alike_layout.h"
-#include "byte_reader.h"
-#include "compare.h"
-#include "invariant.h"
-#include "number.h"
-#include "team_stream.h"
-#include "tolerance.h"
-#include "wide_blocks.h"
+#include "comparison/compare.h"
+#include "comparison/team_stream.h"
+#include "comparison/tolerance.h"
+#include "fast/alike_layout.h"
+#include "fast/wide_blocks.h"
+#include "input/byte_reader.h"
+#include "numbers/number.h"
+#include "support/compiler.h"
+#include "support/invariant.h"
 
 inline bool equal_stretches_are_accepted(comparison_settings const &s) {
   return !s.use_floats;

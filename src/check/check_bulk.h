@@ -8,10 +8,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "approximate_value.h"
-#include "digit_blocks.h"
-#include "options.h"
-#include "wide_blocks.h"
+#include "fast/approximate_value.h"
+#include "fast/wide_blocks.h"
+#include "numbers/digit_blocks.h"
+#include "run/settings.h"
 
 // Whether a decimal whose last digit has the unit 10^unit_exponent and whose
 // first significant one the unit 10^leading_exponent (both within 300 of 0)

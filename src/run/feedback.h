@@ -17,8 +17,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "invariant.h"
-#include "platform.h"
+#include "support/invariant.h"
+#include "system/platform.h"
 
 struct feedback_stream {
   output_file file;

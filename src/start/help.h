@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "options.h"
+#include "start/options.h"
 
 // The version comes from CHANGELOG.md alone: the build passes it in, and the
 // single source file defines it at its head.

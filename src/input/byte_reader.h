@@ -12,11 +12,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "invariant.h"
-#include "platform.h"
-#include "text.h"
-#include "verdict.h"
-#include "wide_blocks.h"
+#include "fast/wide_blocks.h"
+#include "run/verdict.h"
+#include "support/byte_classes.h"
+#include "support/compiler.h"
+#include "support/invariant.h"
+#include "system/platform.h"
 
 // How much of a line a report of a difference shows around it: bytes before
 // the difference, and from it on.

@@ -10,9 +10,10 @@
 #include <cstring>
 #include <fast_float/fast_float.h>
 
-#include "digit_blocks.h"
-#include "plain_decimal.h"
-#include "text.h"
+#include "numbers/digit_blocks.h"
+#include "numbers/plain_decimal.h"
+#include "support/byte_classes.h"
+#include "support/compiler.h"
 
 // 10^q, correctly rounded, for q from -300 to 300. The table is filled at its
 // first use, not before main: most runs never need it. Each entry is the

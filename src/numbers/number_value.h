@@ -10,8 +10,9 @@
 #include <cstring>
 #include <fast_float/fast_float.h>
 
-#include "digit_blocks.h"
-#include "number_grammar.h"
+#include "numbers/digit_blocks.h"
+#include "numbers/number_grammar.h"
+#include "support/compiler.h"
 
 // The kept decimal digits d, the sticky digit and the exponent make the text
 // "d[1]e<exponent>", which has the value the scan gives the whole mantissa.

@@ -13,10 +13,10 @@
 #include <fast_float/fast_float.h>
 #include <system_error>
 
-#include "digit_blocks.h"
-#include "invariant.h"
-#include "number_grammar.h"
-#include "text.h"
+#include "numbers/digit_blocks.h"
+#include "numbers/number_grammar.h"
+#include "support/byte_classes.h"
+#include "support/invariant.h"
 
 // A plain decimal, [+-] digits [. digits] [(e|E) [+-] digits], as the grammar
 // pass lays it out: where its digits are, and its written exponent. The

@@ -13,13 +13,13 @@
 #include <cstddef>
 #include <cstring>
 
-#include "byte_reader.h"
-#include "compare.h"
-#include "invariant.h"
-#include "number.h"
-#include "report.h"
-#include "text.h"
-#include "tolerance.h"
+#include "comparison/compare.h"
+#include "comparison/report.h"
+#include "comparison/tolerance.h"
+#include "input/byte_reader.h"
+#include "numbers/number.h"
+#include "support/byte_classes.h"
+#include "support/invariant.h"
 
 // Quotes, in a message begun in report.h, the team token's text from
 // team.begin: its first `held` bytes buffered, the rest read as it comes, up

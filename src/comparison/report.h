@@ -6,13 +6,14 @@
 #include <cstddef>
 #include <cstring>
 
-#include "byte_reader.h"
-#include "explanation.h"
-#include "feedback.h"
-#include "fixed_notation.h"
-#include "number_explanation.h"
-#include "options.h"
-#include "verdict.h"
+#include "comparison/fixed_notation.h"
+#include "explanation/explanation.h"
+#include "explanation/number_explanation.h"
+#include "input/byte_reader.h"
+#include "run/feedback.h"
+#include "run/settings.h"
+#include "run/verdict.h"
+#include "support/compiler.h"
 
 // Says on standard error, after the message, where the first difference
 // is: the line, column and byte offset in each input, and each input's line
