@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "number_classes.h"
+#include "fast/approximate_value.h"
 #include "numbers/number.h"
 #include "scan_reference.h"
 

@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "comparison/tolerance.h"
+#include "fast/shortcut_rules.h"
 #include "fast/wide_blocks.h"
 #include "numbers/digit_blocks.h"
 #include "numbers/number_grammar.h"

@@ -20,8 +20,8 @@
 
 #include "comparison/compare.h"
 #include "comparison/team_stream.h"
-#include "comparison/tolerance.h"
 #include "fast/alike_layout.h"
+#include "fast/shortcut_rules.h"
 #include "fast/wide_blocks.h"
 #include "input/byte_reader.h"
 #include "numbers/number.h"

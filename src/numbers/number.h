@@ -14,14 +14,12 @@
 // The reader has three parts: the grammar, resumable so that a token may
 // arrive in pieces (number_grammar.h); the exact values (number_value.h); and
 // plain decimals and hexadecimal numbers read at speed from the digit masks of
-// their first bytes (plain_decimal.h, number_hex.h), with the fast engine's
-// approximate values (approximate_value.h). This is its front door.
+// their first bytes (plain_decimal.h, number_hex.h). This is its front door.
 #pragma once
 
 #include <cstddef>
 #include <cstring>
 
-#include "fast/approximate_value.h"
 #include "numbers/number_grammar.h"
 #include "numbers/number_hex.h"
 #include "numbers/number_value.h"
