@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <initializer_list>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -166,10 +167,41 @@ std::string describe(comparison_settings const &s, generated_pair const &p) {
          "\nteam:  " + testing::PrintToString(p.team);
 }
 
+// A generated case: the settings and both inputs.
+struct generated_case {
+  comparison_settings settings;
+  generated_pair pair;
+};
+
+// The least share of the rounds that each verdict must reach, as 1 in n: a
+// generator that seldom reaches one of them would make the agreement mean
+// little.
+struct verdict_shares {
+  int accepted, refused;
+};
+
+// The differential loop: each round's case (a generator may return none, to
+// skip a round) through every path, which must agree with the plain walk and
+// give a verdict; then each verdict must have come up often enough.
+template <class Generate>
+void every_round_agrees(int usual_rounds, verdict_shares least, Generate generate) {
+  int const n = rounds(usual_rounds);
+  int verdicts[2] = {0, 0};
+  for (int round = 0; round < n; ++round) {
+    std::optional<generated_case> c = generate();
+    if (!c) continue;
+    run_outcome expected;
+    ASSERT_TRUE(paths_agree(c->settings, c->pair.judge, c->pair.team, expected));
+    ASSERT_TRUE(expected.status == 42 || expected.status == 43) << describe(c->settings, c->pair);
+    ++verdicts[expected.status - 42];
+  }
+  EXPECT_GT(verdicts[0], n / least.accepted);
+  EXPECT_GT(verdicts[1], n / least.refused);
+}
+
 TEST(FastEngine, AgreesWithThePlainPath) {
   random_engine r(20261213);
-  int verdicts[2] = {0, 0};
-  for (int round = 0, n = rounds(3000); round < n; ++round) {
+  every_round_agrees(3000, {5, 5}, [&]() -> std::optional<generated_case> {
     comparison_settings s = generate_settings(r);
     generated_pair p = generate_pair(r);
     if (pick(r, 4) == 0) p.team = p.judge; // equal inputs run the bulk skip
@@ -180,14 +212,8 @@ TEST(FastEngine, AgreesWithThePlainPath) {
       p.judge += filler;
       p.team += filler;
     }
-    run_outcome expected;
-    ASSERT_TRUE(paths_agree(s, p.judge, p.team, expected));
-    ASSERT_TRUE(expected.status == 42 || expected.status == 43) << describe(s, p);
-    ++verdicts[expected.status - 42];
-  }
-  // The generator must reach both verdicts often, or the agreement means little.
-  EXPECT_GT(verdicts[0], rounds(3000) / 5);
-  EXPECT_GT(verdicts[1], rounds(3000) / 5);
+    return generated_case{s, p};
+  });
 }
 
 // Under a tolerance, pairs are accepted from approximate values only when the
@@ -195,8 +221,7 @@ TEST(FastEngine, AgreesWithThePlainPath) {
 // bound must still get the plain path's verdict.
 TEST(FastEngine, NumberPairsAtTheToleranceEdge) {
   random_engine r(17);
-  int verdicts[2] = {0, 0};
-  for (int round = 0, n = rounds(3000); round < n; ++round) {
+  every_round_agrees(3000, {10, 10}, [&]() -> std::optional<generated_case> {
     // Judge value m * 10^e and tolerance k * 10^e (or relative k / 8), with
     // the team at m - k, printed in digits, so the difference sits on the
     // bound; a tail of digits then moves it a hair either way.
@@ -224,13 +249,8 @@ TEST(FastEngine, NumberPairsAtTheToleranceEdge) {
     s.use_floats = true;
     // The pair follows an equal one, so that the fast engine meets it in
     // its buffers rather than in a plain turn.
-    generated_pair p{"0\n" + judge + "\n", "0\n" + team + "\n"};
-    run_outcome expected;
-    ASSERT_TRUE(paths_agree(s, p.judge, p.team, expected));
-    ++verdicts[expected.status - 42];
-  }
-  EXPECT_GT(verdicts[0], rounds(3000) / 10);
-  EXPECT_GT(verdicts[1], rounds(3000) / 10);
+    return generated_case{s, {"0\n" + judge + "\n", "0\n" + team + "\n"}};
+  });
 }
 
 // A judge number printed plainly, and a team number that shares a prefix of
@@ -342,21 +362,15 @@ generated_pair lines_of_pairs(random_engine &r, std::size_t most, bool tail, Mak
 
 TEST(FastEngine, SharedDigitPairsAgreeWithThePlainPath) {
   random_engine r(20);
-  int verdicts[2] = {0, 0};
-  for (int round = 0, n = rounds(3000); round < n; ++round) {
+  every_round_agrees(3000, {10, 10}, [&]() -> std::optional<generated_case> {
     comparison_settings s;
     s.use_floats = true;
     s.space_change_sensitive = pick(r, 2) == 0;
     s.float_absolute_tolerance = some_tolerance(r);
     s.float_relative_tolerance = some_tolerance(r);
-    if (s.float_absolute_tolerance < 0 && s.float_relative_tolerance < 0) continue;
-    generated_pair p = lines_of_pairs(r, 8, false, [&] { return shared_digit_pair(r); });
-    run_outcome expected;
-    ASSERT_TRUE(paths_agree(s, p.judge, p.team, expected));
-    ++verdicts[expected.status - 42];
-  }
-  EXPECT_GT(verdicts[0], rounds(3000) / 10);
-  EXPECT_GT(verdicts[1], rounds(3000) / 10);
+    if (s.float_absolute_tolerance < 0 && s.float_relative_tolerance < 0) return std::nullopt;
+    return generated_case{s, lines_of_pairs(r, 8, false, [&] { return shared_digit_pair(r); })};
+  });
 }
 
 // A team that prints its doubles in hexadecimal (%a) against a judge that
@@ -436,16 +450,10 @@ comparison_settings drawn_tolerances(random_engine &r, std::initializer_list<dou
 
 TEST(FastEngine, HexadecimalTeamNumbersAgreeWithThePlainPath) {
   random_engine r(32);
-  int verdicts[2] = {0, 0};
-  for (int round = 0, n = rounds(1000); round < n; ++round) {
+  every_round_agrees(1000, {10, 10}, [&]() -> std::optional<generated_case> {
     comparison_settings s = drawn_tolerances(r, {-1, 1e-6, 1e-9, 0.5, 1e-300});
-    generated_pair p = lines_of_pairs(r, 6, true, [&] { return hex_team_pair(r, s); });
-    run_outcome expected;
-    ASSERT_TRUE(paths_agree(s, p.judge, p.team, expected));
-    ++verdicts[expected.status - 42];
-  }
-  EXPECT_GT(verdicts[0], rounds(1000) / 10);
-  EXPECT_GT(verdicts[1], rounds(1000) / 10);
+    return generated_case{s, lines_of_pairs(r, 6, true, [&] { return hex_team_pair(r, s); })};
+  });
 }
 
 // One decimal value written two ways: plainly, with leading and trailing
@@ -550,8 +558,7 @@ TEST(FastEngine, TextsOfOneValue) {
   }
   EXPECT_GT(same, 200000 / 4);
 
-  int verdicts[2] = {0, 0};
-  for (int round = 0, n = rounds(1000); round < n; ++round) {
+  every_round_agrees(1000, {10, 10}, [&]() -> std::optional<generated_case> {
     comparison_settings s;
     s.use_floats = true;
     s.space_change_sensitive = pick(r, 4) == 0;
@@ -560,13 +567,8 @@ TEST(FastEngine, TextsOfOneValue) {
     s.float_relative_tolerance = tolerances[pick(r, std::size(tolerances))];
     if (s.float_absolute_tolerance < 0 && s.float_relative_tolerance < 0)
       s.float_absolute_tolerance = 0;
-    generated_pair p = lines_of_pairs(r, 6, true, [&] { return same_value_pair(r); });
-    run_outcome expected;
-    ASSERT_TRUE(paths_agree(s, p.judge, p.team, expected));
-    ++verdicts[expected.status - 42];
-  }
-  EXPECT_GT(verdicts[0], rounds(1000) / 10);
-  EXPECT_GT(verdicts[1], rounds(1000) / 10);
+    return generated_case{s, lines_of_pairs(r, 6, true, [&] { return same_value_pair(r); })};
+  });
 }
 
 // Long outputs of numbers that the team writes otherwise than the judge: the
@@ -577,8 +579,7 @@ TEST(FastEngine, TextsOfOneValue) {
 // place.
 TEST(FastEngine, LongRunsOfNumbersWrittenOtherwise) {
   random_engine r(34);
-  int verdicts[2] = {0, 0};
-  for (int round = 0, n = rounds(100); round < n; ++round) {
+  every_round_agrees(100, {10, 10}, [&]() -> std::optional<generated_case> {
     comparison_settings s = drawn_tolerances(r, {-1, 0, 1e-15, 1e-6, HUGE_VAL});
     std::size_t pairs = 20 + pick(r, 80);
     std::size_t moved = pick(r, pairs + pairs / 4); // past the last pair: none
@@ -604,12 +605,8 @@ TEST(FastEngine, LongRunsOfNumbersWrittenOtherwise) {
       p.team += pair.team + separator;
     }
     go_on_now_and_then(r, p);
-    run_outcome expected;
-    ASSERT_TRUE(paths_agree(s, p.judge, p.team, expected));
-    ++verdicts[expected.status - 42];
-  }
-  EXPECT_GT(verdicts[0], rounds(100) / 10);
-  EXPECT_GT(verdicts[1], rounds(100) / 10);
+    return generated_case{s, p};
+  });
 }
 
 // A judge token and the team's in its layout: mostly a decimal printed to
@@ -742,17 +739,12 @@ TEST(FastEngine, AlikeLayoutSettlesOnlyPairsWithinTolerance) {
 // of them are settled in bulk and the pairs between runs by the pair loop.
 TEST(FastEngine, OutputsInTheJudgesLayout) {
   random_engine r(42);
-  int verdicts[2] = {0, 0};
-  for (int round = 0, n = rounds(300); round < n; ++round) {
+  every_round_agrees(300, {20, 10}, [&]() -> std::optional<generated_case> {
     comparison_settings s = drawn_tolerances(r, {-1, 0, 1e-9, 1e-6, 1e-3, HUGE_VAL});
     generated_pair p = layout_output(r, 20 + pick(r, 200), true);
     go_on_now_and_then(r, p);
-    run_outcome expected;
-    ASSERT_TRUE(paths_agree(s, p.judge, p.team, expected));
-    ++verdicts[expected.status - 42];
-  }
-  EXPECT_GT(verdicts[0], rounds(300) / 20);
-  EXPECT_GT(verdicts[1], rounds(300) / 10);
+    return generated_case{s, p};
+  });
 }
 
 // The number classes of number_classes.h as outputs, one for each binary
