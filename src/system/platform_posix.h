@@ -121,17 +121,7 @@ inline void free_large_buffer(char *buffer, std::size_t size) {
 }
 #else
 // Other systems have no way to grow a mapping in place: the C library's heap.
-inline char *allocate_large_buffer(std::size_t n) {
-  return static_cast<char *>(std::malloc(n));
-}
-
-inline char *grow_large_buffer(char *buffer, std::size_t, std::size_t n) {
-  return static_cast<char *>(std::realloc(buffer, n));
-}
-
-inline void free_large_buffer(char *buffer, std::size_t) {
-  std::free(buffer);
-}
+#include "system/heap_buffers.h"
 #endif
 
 // The C libraries of POSIX systems share these words for the errors met here.

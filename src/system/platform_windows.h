@@ -248,17 +248,7 @@ inline void close_output(output_file &file) {
 
 // The C runtime's heap: Windows gives huge pages only to processes granted
 // the right to lock memory, which a validator is not.
-inline char *allocate_large_buffer(std::size_t n) {
-  return static_cast<char *>(std::malloc(n));
-}
-
-inline char *grow_large_buffer(char *buffer, std::size_t, std::size_t n) {
-  return static_cast<char *>(std::realloc(buffer, n));
-}
-
-inline void free_large_buffer(char *buffer, std::size_t) {
-  std::free(buffer);
-}
+#include "system/heap_buffers.h"
 
 // The C runtime's words differ for some (ENAMETOOLONG, say), so the errors
 // the calls above report are worded here, as the GNU C library words them.
