@@ -276,7 +276,7 @@ inline void check_token(answer_walk &w, byte_reader const &r, char const *text, 
   if (!w.settings.use_floats) return;
   text_place place = place_of(w, offset);
   if (!std::isfinite(value)) return describe_non_finite(place, text, n, value, "");
-  // A plain decimal cut short by a zero byte.
+  // A plain decimal that a zero byte ends.
   if (shape_of_token(text, text_stop, d)) return check_plain_number(w, r, text, n, d, true, value);
   char const *sign_free = text + (*text == '+' || *text == '-');
   bool hexadecimal = sign_free[0] == '0' && (sign_free[1] | 0x20) == 'x';
