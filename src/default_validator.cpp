@@ -26,7 +26,7 @@ int main(int argc, char **argv) {
   argv = prepare_process(argc, argv);
   if (asks_for_help(argc, argv)) return print_help(argv[0]);
   if (asks_for_version(argc, argv)) return print_version(argv[0]);
-  if (asks_for_check(argc, argv)) return run_check(argc, argv);
+  if (asks_for_check(argc, argv)) run_check(argc, argv);
   char const *program = argc > 0 ? argv[0] : "default_validator";
   if (argc < 4)
     judge_error({program, ": missing ", missing_arguments(argc), " (see ", program, " --help)"},

@@ -1,6 +1,6 @@
 // The check's count of decimals in bulk against the token walk's own rule,
-// token by token: it takes only tokens that read_shape lays out as decimals
-// with a fraction, not 0, with digits enough for the tolerance; it counts
+// token by token: it takes only tokens that the walk's rule settles silently
+// (decimals with a fraction, not 0, with digits enough for the tolerance); it counts
 // them, and stops at a token's start; and over an answer of such tokens
 // alone it stops only within its last window. Each text goes through
 // the 16-byte masks and, where the processor has AVX2, the 32-byte ones.
@@ -10,20 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "check/check.h"
+#include "check/rules.h"
 
 namespace {
 
-// What the walk makes of one token: true when it would settle it silently
+// What the walk makes of one token: true when its rule settles it silently
 // as a plain decimal by its decade.
 bool walk_settles(comparison_settings const &s, std::string const &token) {
   std::string text = token + ' ';
   decimal_shape d;
-  if (!read_shape(text.data(), text.data() + text.size(), d) || d.end != text.data() + token.size())
-    return false;
-  return !d.integer && !d.zero && d.unit_exponent >= -300 && d.leading_exponent <= 300 &&
-         settled_by_decade(s, static_cast<int>(d.unit_exponent),
-                           static_cast<int>(d.leading_exponent));
+  return shape_of_token(text.data(), text.data() + token.size(), d) && settled_silently(s, d);
 }
 
 // Decimals with a fraction, each settled under some of the tolerances below

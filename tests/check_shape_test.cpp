@@ -1,16 +1,29 @@
-// The setter's check lays out most number tokens from digit masks: the same
-// shape as its general reader gives, for every combination of sign, leading
-// zeros, point, fraction, exponent and what follows, at every length up to
-// the masks' edge.
+// The setter's check takes the shape of a plain decimal from the program's
+// layout of it, and of a token too long for the layout's window from the
+// number scanner. The two must give the same shape for every combination of
+// sign, leading zeros, point, fraction, exponent and what follows, at every
+// length the layout takes; and the long tokens, which the scanner alone
+// lays out, must come out as written.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "check/check.h"
+#include "check/number_shape.h"
+
+// Where gtest looks for them: beside decimal_shape.
+inline void PrintTo(decimal_shape const &d, std::ostream *out) {
+  *out << "integer " << d.integer << ", zero " << d.zero << ", unit 1e" << d.unit_exponent
+       << ", leading 1e" << d.leading_exponent;
+}
+
+inline bool operator==(decimal_shape const &a, decimal_shape const &b) {
+  return a.end == b.end && a.integer == b.integer && a.zero == b.zero &&
+         a.unit_exponent == b.unit_exponent && a.leading_exponent == b.leading_exponent;
+}
 
 namespace {
 
-TEST(CheckShape, MaskLayoutAgreesWithTheGeneralReader) {
+TEST(CheckShape, LayoutAndScannerAgree) {
   char const *const signs[] = {"", "-", "+"};
   char const *const integers[] = {"",         "0",
                                   "00",       "7",
@@ -21,38 +34,71 @@ TEST(CheckShape, MaskLayoutAgreesWithTheGeneralReader) {
                                    "5",     "0005", "123456", "00000000000000012345"};
   char const *const exponents[] = {"",  "e5", "E-07", "e+1234", "e12345",
                                    "e", "e+", "e-0",  "E0009",  "e-99999"};
-  // What follows the number; the last, a zero byte.
-  char const *const after[] = {" ", "\n", "\t", "x", ".", "e5 ", ""};
-  int accepted = 0;
+  // What ends the token; the last, a zero byte, which ends a number's text.
+  char const *const after[] = {"", "x", ".", "e5", nullptr};
+  int laid_out = 0, refused = 0;
   for (char const *sign : signs)
     for (char const *integer : integers)
       for (char const *fraction : fractions)
         for (char const *exponent : exponents)
           for (std::size_t a = 0; a < std::size(after); ++a) {
-            std::string number = std::string(sign) + integer +
-                                 (fraction != nullptr ? std::string(".") + fraction : "") +
-                                 exponent;
-            std::string text =
-                number + (a == std::size(after) - 1 ? std::string(1, '\0') : std::string(after[a]));
-            text.resize(96, ' ');
-            decimal_shape fast{}, general{};
-            bool fast_read = read_short_shape(text.data(), fast);
-            bool general_read = read_shape(text.data(), text.data() + text.size(), general) &&
-                                is_space(static_cast<unsigned char>(*general.end));
-            std::size_t exponent_digits = 0;
-            for (char const *e = exponent; *e != '\0'; ++e)
-              exponent_digits += *e >= '0' && *e <= '9';
-            bool fits = general_read && general.end - text.data() < 32 && exponent_digits <= 4;
-            ASSERT_EQ(fast_read, fits) << testing::PrintToString(text.substr(0, 40));
-            if (!fast_read) continue;
-            ++accepted;
-            ASSERT_EQ(fast.end, general.end) << number;
-            ASSERT_EQ(fast.integer, general.integer) << number;
-            ASSERT_EQ(fast.zero, general.zero) << number;
-            ASSERT_EQ(fast.unit_exponent, general.unit_exponent) << number;
-            ASSERT_EQ(fast.leading_exponent, general.leading_exponent) << number;
+            std::string token =
+                std::string(sign) + integer +
+                (fraction != nullptr ? std::string(".") + fraction : "") + exponent +
+                (after[a] == nullptr ? std::string(1, '\0') : std::string(after[a]));
+            if (token.size() >= plain_decimal_window - 1) continue;
+            std::string text = token + ' ';
+            char const *end = text.data() + token.size();
+            decimal_shape layout{}, scanner{};
+            bool by_layout = shape_of_token(text.data(), end, layout);
+            bool by_scanner = shape_of_long_token(text.data(), end, scanner);
+            ASSERT_EQ(by_layout, by_scanner) << testing::PrintToString(token);
+            if (!by_layout) {
+              ++refused;
+              continue;
+            }
+            ++laid_out;
+            ASSERT_EQ(layout, scanner) << testing::PrintToString(token);
           }
-  EXPECT_GT(accepted, 1000);
+  EXPECT_GT(laid_out, 1000);
+  EXPECT_GT(refused, 1000);
+}
+
+TEST(CheckShape, LongTokensAsWritten) {
+  struct long_token {
+    std::string text;
+    bool plain;
+    bool integer = false, zero = false;
+    std::int64_t unit = 0, leading = 0;
+  };
+  std::string const zeros(70, '0'), nines(900, '9');
+  long_token const cases[] = {
+      {"-1" + zeros, true, true, false, 0, 70},
+      {"1." + zeros, true, false, false, -70, 0},
+      {"0." + zeros + "1", true, false, false, -71, -71},
+      {"-0." + zeros, true, false, true, -70, -71},
+      {"1" + zeros + "e-60", true, false, false, -60, 10},
+      // Digits past those the scanner keeps still count.
+      {nines, true, true, false, 0, 899},
+      {"0." + nines, true, false, false, -900, -1},
+      {nines + "." + nines + "e5", true, false, false, -895, 904},
+      {"1" + zeros + "e", false},
+      {"1" + zeros + "e+", false},
+      {"0x1" + zeros, false},
+      {"1" + zeros + "x", false},
+      {"." + zeros + ".", false},
+  };
+  for (long_token const &c : cases) {
+    std::string text = c.text + ' ';
+    decimal_shape d{};
+    ASSERT_EQ(shape_of_token(text.data(), text.data() + c.text.size(), d), c.plain) << c.text;
+    if (!c.plain) continue;
+    EXPECT_EQ(d.end, text.data() + c.text.size()) << c.text;
+    EXPECT_EQ(d.integer, c.integer) << c.text;
+    EXPECT_EQ(d.zero, c.zero) << c.text;
+    EXPECT_EQ(d.unit_exponent, c.unit) << c.text;
+    EXPECT_EQ(d.leading_exponent, c.leading) << c.text;
+  }
 }
 
 } // namespace

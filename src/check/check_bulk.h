@@ -3,6 +3,8 @@
 // tolerance. They hold nothing to report, so they are counted 64 bytes at a
 // time from byte masks, where the token walk would lay out each alone. The
 // first token of any other kind stops the count, for the walk to take.
+// Its own reading of decimals from masks: a layout of each token through
+// parse_plain_decimal costs far more (the figure is on docs/benchmark.md).
 #pragma once
 
 #include <cstddef>
@@ -65,8 +67,8 @@ inline decimal_masks decimal_masks_of(char const *q) {
 }
 
 #if WIDE_BLOCKS_AVX2
-// The same, 32 bytes at a time: the masks take some two thirds of the
-// count's instructions in the 16-byte form.
+// The same, 32 bytes at a time: the masks are most of the count's work
+// (docs/benchmark.md).
 AVX2_FUNCTION inline decimal_masks decimal_masks_avx2(char const *q) {
   decimal_masks m = {0, 0, 0, 0, 0};
   for (int i = 0; i < 64; i += 32) {
@@ -91,11 +93,11 @@ inline std::uint64_t below_bit(int i) {
 // where the answer starts), while 64 bytes are left of the n at p.
 //
 // A token is taken when its bytes are digits and one point, after a minus
-// sign if any, with a digit other than 0 among them: then read_shape lays it
+// sign if any, with a digit other than 0 among them: then the walk lays it
 // out as a decimal with a point, not 0 (".5" and "5." included), and its
 // layout is read here from the masks as there (the first digit other than 0
 // gives the leading unit, the last digit the unit of its place), so that the
-// decade table answers for it as check_plain_token would. A value of 0 is
+// decade table answers for it as settled_silently would. A value of 0 is
 // left to the walk, which weighs it by the absolute tolerance alone.
 template <class Masks>
 inline decimals_in_bulk count_decimals(char const *p, std::size_t n, decade_table const &t,

@@ -25,6 +25,9 @@ constexpr int accepted_status = 42;
 constexpr int wrong_answer_status = 43;
 // Anything but 42 and 43 tells the judging system that no verdict was reached.
 constexpr int judge_error_status = 1;
+// What a judge error leaves with: the setter's check, which gives no verdict,
+// reports such trouble (a read error, say) with a status of its own.
+inline int judge_error_leaves_with = judge_error_status;
 
 // Where the lines for people go: standard error, unless a test catches them.
 inline FILE *explanation_stream = nullptr;
@@ -181,7 +184,7 @@ inline void write_message(char const *format, va_list args) {
   va_start(args, format);
   write_message(format, args);
   va_end(args);
-  end_run(judge_error_status, why);
+  end_run(judge_error_leaves_with, why);
 }
 
 [[noreturn]] inline void accepted() {

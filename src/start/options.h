@@ -20,6 +20,29 @@ struct option_fault {
   char const *value = nullptr;
 };
 
+// The option words: a word alone sets a flag; a word with a value sets the
+// tolerances it names. The parser and the setter's check read this one table.
+struct option_word {
+  char const *word;
+  bool comparison_settings::*flag; // or null
+  bool absolute, relative;         // the tolerances that the value sets
+};
+
+inline constexpr option_word option_words[] = {
+    {"case_sensitive", &comparison_settings::case_sensitive, false, false},
+    {"space_change_sensitive", &comparison_settings::space_change_sensitive, false, false},
+    {"float_absolute_tolerance", nullptr, true, false},
+    {"float_relative_tolerance", nullptr, false, true},
+    {"float_tolerance", nullptr, true, true},
+};
+
+// The table's entry for `word`, or null.
+inline option_word const *find_option_word(char const *word) {
+  for (option_word const &o : option_words)
+    if (std::strcmp(word, o.word) == 0) return &o;
+  return nullptr;
+}
+
 // Reads the options argv[first, argc) into `s`. Values are not
 // range-checked, so a negative tolerance simply stays out of force. False at
 // the first fault (an unknown word, a missing value, a value that is not a
@@ -29,23 +52,13 @@ inline bool parse_options(int argc, char **argv, int first, comparison_settings 
   s = comparison_settings{};
   for (int i = first; i < argc; ++i) {
     char const *word = argv[i];
-    double *first_value = nullptr, *second_value = nullptr;
-    if (std::strcmp(word, "case_sensitive") == 0) {
-      s.case_sensitive = true;
-    } else if (std::strcmp(word, "space_change_sensitive") == 0) {
-      s.space_change_sensitive = true;
-    } else if (std::strcmp(word, "float_absolute_tolerance") == 0) {
-      first_value = &s.float_absolute_tolerance;
-    } else if (std::strcmp(word, "float_relative_tolerance") == 0) {
-      first_value = &s.float_relative_tolerance;
-    } else if (std::strcmp(word, "float_tolerance") == 0) {
-      first_value = &s.float_absolute_tolerance;
-      second_value = &s.float_relative_tolerance;
-    } else {
+    option_word const *o = find_option_word(word);
+    if (o == nullptr) {
       fault = {option_fault::kind::unknown_word, word, nullptr};
       return false;
     }
-    if (first_value == nullptr) continue;
+    if (o->flag != nullptr) s.*(o->flag) = true;
+    if (!o->absolute && !o->relative) continue;
     double value;
     if (i + 1 >= argc) {
       fault = {option_fault::kind::missing_value, word, nullptr};
@@ -55,8 +68,8 @@ inline bool parse_options(int argc, char **argv, int first, comparison_settings 
       fault = {option_fault::kind::not_a_number, word, argv[i + 1]};
       return false;
     }
-    *first_value = value;
-    if (second_value != nullptr) *second_value = value;
+    if (o->absolute) s.float_absolute_tolerance = value;
+    if (o->relative) s.float_relative_tolerance = value;
     ++i;
   }
   // A NaN tolerance is not at least 0, so it is not in force.

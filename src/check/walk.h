@@ -1,0 +1,110 @@
+// The setter's check: the walk over the judge answer. It reads the answer
+// once, as a comparison reads it (the same buffer, the same tokens), and
+// hands each token and each whitespace byte to the rules; under a tolerance,
+// long runs of plain decimals with digits enough go to the bulk count.
+#pragma once
+
+#include <cstddef>
+
+#include "check/check_bulk.h"
+#include "check/number_shape.h"
+#include "check/rules.h"
+#include "input/byte_reader.h"
+#include "numbers/plain_decimal.h"
+#include "support/byte_classes.h"
+
+// Whether the walk hands runs of decimals to the bulk count; off, it takes
+// each token alone, which must come to the same findings (tests turn it off).
+inline bool check_counts_in_bulk = true;
+
+// The byte after the buffer's bytes is free (see byte_reader): a space there
+// stops every scan of a token at the buffer's end.
+inline bool refill_with_stop(byte_reader &r) {
+  bool more = refill(r);
+  if (r.buf != nullptr) r.buf[r.end] = ' ';
+  return more;
+}
+
+// The decimals that count_decimals_in_bulk took, counted as the walk counts
+// each token and newline.
+inline void take_decimals_in_bulk(answer_walk &w, byte_reader &r, decimals_in_bulk const &done) {
+  newline_count c = count_newlines(r.buf + r.begin, done.length);
+  if (c.newlines > 0) {
+    w.line += c.newlines;
+    w.line_start = offset_of(r, r.buf + r.begin + c.after_last);
+  }
+  w.tokens += done.tokens;
+  w.numbers += done.tokens;
+  r.begin += done.length;
+}
+
+inline decade_table check_decades;
+
+// Reads the judge answer to its end, as a comparison reads it: tokens of any
+// length in a buffer that grows for them alone.
+inline void walk_answer(answer_walk &w, byte_reader &r) {
+  bool spaces_matter = w.settings.space_change_sensitive;
+  // Under a tolerance, where whitespace is free, runs of decimals are counted
+  // in bulk. After a try that took none, the next 64 tokens go one by one: an
+  // answer of other tokens pays little for the tries.
+  bool const in_bulk = check_counts_in_bulk && w.settings.use_floats && !spaces_matter;
+  bool decades_filled = false;
+  int bulk_rest = 0;
+  for (;;) {
+    if (spaces_matter) {
+      for (; r.begin < r.end && is_space(static_cast<unsigned char>(r.buf[r.begin])); ++r.begin)
+        take_space(w, r, r.buf + r.begin);
+    } else {
+      for (; r.begin < r.end && is_space(static_cast<unsigned char>(r.buf[r.begin])); ++r.begin)
+        if (r.buf[r.begin] == '\n') take_newline(w, offset_of(r, r.buf + r.begin));
+    }
+    if (r.begin == r.end) {
+      if (!refill_with_stop(r)) break;
+      continue;
+    }
+    if (in_bulk && r.end - r.begin >= 64 && bulk_rest-- <= 0) {
+      if (!decades_filled) fill_decade_table(w.settings, check_decades);
+      decades_filled = true;
+      decimals_in_bulk done =
+          count_decimals_in_bulk(r.buf + r.begin, r.end - r.begin, check_decades);
+      take_decimals_in_bulk(w, r, done);
+      if (done.tokens > 0) {
+        bulk_rest = 0;
+        continue;
+      }
+      bulk_rest = 64;
+    }
+    // Most tokens of long answers are numbers, whose layout gives their end.
+    char *text = r.buf + r.begin;
+    plain_decimal layout;
+    char const *stop = parse_plain_decimal(text, r.buf + r.end, layout);
+    if (stop != nullptr && (stop < r.buf + r.end || r.at_eof)) {
+      check_plain_token(w, r, text, stop,
+                        [&](decimal_shape &d) { shape_of_layout(layout, stop, d); });
+      r.begin = static_cast<std::size_t>(stop - r.buf);
+      continue;
+    }
+    std::size_t size = 0;
+    for (;;) {
+      char const *stop = token_end(r.buf + r.begin + size, r.buf + r.end);
+      size = static_cast<std::size_t>(stop - (r.buf + r.begin));
+      if (stop < r.buf + r.end || !refill_with_stop(r)) break;
+    }
+    check_token(w, r, r.buf + r.begin, size);
+    r.begin += size;
+  }
+  text_place end = place_of(w, r.end_offset);
+  if (w.tokens == 0) {
+    if (first_of_kind(no_token, {1, 1}))
+      describe(no_token, "the answer has no token: only a team output with no token is accepted, "
+                         "any other gets 'Trailing output'; check that the answer was written");
+    return;
+  }
+  if (!spaces_matter) return;
+  end_space_run(w);
+  if (w.blank_run > 0) end_blank_run(w, "after the last token");
+  if (!w.ends_with_newline && first_of_kind(no_final_newline, end))
+    describe(no_final_newline,
+             "no newline at the end of the answer: under space_change_sensitive a correct output "
+             "that ends its last line is a wrong answer; end the answer with a newline");
+}
