@@ -74,7 +74,7 @@ std::string disagreement(std::string const &text, number_reading expected) {
   return found;
 }
 
-// Where the pair loop's short reading (short_decimal_value) parts from the
+// Where the pair loop's short reading (narrow_decimal_value) parts from the
 // longer way of the same stage, on `text` at the start of a buffer that goes
 // on, or empty. It must take exactly the texts that the longer way values
 // from their whole mantissa (parse_plain_decimal, then whole_mantissa_value)
@@ -93,7 +93,7 @@ std::string short_reading_fault(std::string const &text) {
     std::size_t first = marker + 1 + (text[marker + 1] == '-' || text[marker + 1] == '+');
     longer_takes = longer_takes && text.size() - first <= 4;
   }
-  char const *short_stop = short_decimal_value(buffer.data(), short_value);
+  char const *short_stop = narrow_decimal_value(buffer.data(), short_value);
   if ((short_stop != nullptr) != longer_takes)
     return testing::PrintToString(text) + (longer_takes ? " declined" : " taken") +
            " by the short reading alone";
