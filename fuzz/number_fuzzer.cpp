@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size
     std::abort();
   // So is the pair loop's short reading, given the 64 bytes it reads.
   if (size >= 64) {
-    char const *stop = short_decimal_value(bytes.data(), approximate);
+    char const *stop = narrow_decimal_value(bytes.data(), approximate);
     if (stop != nullptr &&
         (stop != bytes.data() + token_size || !(std::fabs(approximate - expected.value) <=
                                                 approximation_error * std::fabs(expected.value))))

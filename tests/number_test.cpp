@@ -3,6 +3,7 @@
 // shape, each also fed to the reader one byte at a time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -11,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "explanation/number_explanation.h"
+#include "fast/fast_compare.h"
 #include "number_classes.h"
 #include "fast/approximate_value.h"
 #include "numbers/number.h"
@@ -75,13 +78,13 @@ std::string disagreement(std::string const &text, number_reading expected) {
   return found;
 }
 
-// Where the pair loop's short reading (short_decimal_value) parts from the
+// Where the pair loop's narrow reading (narrow_decimal_value) parts from the
 // longer way of the same stage, on `text` at the start of a buffer that goes
 // on, or empty. It must take exactly the texts that the longer way values
 // from their whole mantissa (parse_plain_decimal, then whole_mantissa_value)
 // and that end within 31 bytes with an exponent of 4 digits at most, with
 // the same end and the same double.
-std::string short_reading_fault(std::string const &text) {
+std::string narrow_reading_fault(std::string const &text) {
   std::string buffer = text + "\n" + std::string(80, '5');
   char const *end = buffer.data() + buffer.size();
   plain_decimal d;
@@ -94,12 +97,12 @@ std::string short_reading_fault(std::string const &text) {
     std::size_t first = marker + 1 + (text[marker + 1] == '-' || text[marker + 1] == '+');
     longer_takes = longer_takes && text.size() - first <= 4;
   }
-  char const *short_stop = short_decimal_value(buffer.data(), short_value);
+  char const *short_stop = narrow_decimal_value(buffer.data(), short_value);
   if ((short_stop != nullptr) != longer_takes)
     return testing::PrintToString(text) + (longer_takes ? " declined" : " taken") +
-           " by the short reading alone";
+           " by the narrow reading alone";
   if (short_stop != nullptr && (short_stop != longer_stop || !(short_value == longer)))
-    return testing::PrintToString(text) + ": short reading " + show({true, short_value}) +
+    return testing::PrintToString(text) + ": narrow reading " + show({true, short_value}) +
            " against " + show({true, longer});
   return {};
 }
@@ -217,7 +220,7 @@ TEST(NumberReader, EveryShortText) {
   every_text("0 9.eEpPxX+-a", 6, [&](std::string const &text) {
     numbers += agrees(text);
     if (text.find(' ') == std::string::npos) {
-      std::string fault = short_reading_fault(text);
+      std::string fault = narrow_reading_fault(text);
       EXPECT_TRUE(fault.empty()) << fault;
     }
   });
@@ -344,13 +347,164 @@ TEST(NumberReader, TextsAroundTheWindowEdges) {
   }
 }
 
+// A plain decimal's layout as the grammar defines it, read byte by byte from
+// the start of `text`: [+-] digits [. digits] [(e|E) [+-] digits], then
+// whitespace or the text's end.
+struct reference_layout {
+  bool is_plain_decimal = false;
+  bool negative = false;
+  int sign = 0, integer_digits = 0, fraction_digits = 0;
+  long long exponent = 0; // capped as the readers cap it
+  std::size_t mantissa_end = 0, end = 0;
+};
+
+reference_layout reference_layout_of(std::string const &text) {
+  reference_layout r;
+  std::size_t i = 0, n = text.size();
+  auto digit = [&](std::size_t k) { return k < n && text[k] >= '0' && text[k] <= '9'; };
+  if (i < n && (text[i] == '+' || text[i] == '-')) {
+    r.negative = text[i++] == '-';
+    r.sign = 1;
+  }
+  for (; digit(i); ++i) ++r.integer_digits;
+  if (i < n && text[i] == '.')
+    for (++i; digit(i); ++i) ++r.fraction_digits;
+  if (r.integer_digits + r.fraction_digits == 0) return r;
+  r.mantissa_end = i;
+  if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+    bool negative = ++i < n && text[i] == '-';
+    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+    std::size_t first = i;
+    for (; digit(i); ++i)
+      if (r.exponent < exponent_cap) r.exponent = r.exponent * 10 + (text[i] - '0');
+    if (i == first) return r;
+    if (negative) r.exponent = -r.exponent;
+  }
+  if (i < n && std::strchr(" \t\n\v\f\r", text[i]) == nullptr) return r;
+  r.is_plain_decimal = true;
+  r.end = i;
+  return r;
+}
+
+// Every shape of plain decimal, and texts that are nearly one, with their
+// ends at every byte from 0 to past the 64th, where each reader of the
+// layout looks at most: parse_plain_decimal (up to its 63rd byte), the whole
+// text's layout of the explanation (any length), its exact decimal (64
+// significant digits and exponents within 1000 at most), the shared digits
+// (a judge's fraction within 32 bytes) and the pair loop's narrow reading.
+// Each is held to the grammar read byte by byte.
+TEST(PlainDecimalLayout, EveryShapeAtEveryWindowEdge) {
+  char const *const signs[] = {"", "-", "+"};
+  char const *const exponents[] = {"",      "e",     "E+",    "e-5",        "E07",
+                                   "e+123", "e-999", "e1001", "e123456789", "e00000000000012"};
+  char const *const after[] = {"", " ", "\n", "x", ".", "e5", "-"};
+  comparison_settings s;
+  s.float_absolute_tolerance = 1e-6;
+  s.float_relative_tolerance = 1e-6;
+  shared_digit_rule const rule = shared_digit_rule_for(s);
+  int laid_out = 0, narrow_values = 0, settled = 0;
+  for (int sign = 0; sign < 3; ++sign)
+    for (int digits = 0; digits <= 67; ++digits)
+      for (int point : {-1, 0, 1, digits / 2, digits - 1, digits})
+        for (char const *exponent : exponents)
+          for (char const *tail : after) {
+            if (point > digits) continue;
+            std::string mantissa;
+            for (int k = 0; k < digits; ++k) mantissa += static_cast<char>('0' + (k + sign) % 10);
+            if (point >= 0) mantissa.insert(static_cast<std::size_t>(point), ".");
+            std::string token = signs[sign] + mantissa + exponent;
+            std::string text = token + tail;
+            reference_layout want = reference_layout_of(text);
+            SCOPED_TRACE(testing::PrintToString(text));
+
+            // The grammar pass, with the text ending at the buffer's end.
+            plain_decimal d;
+            char const *stop = parse_plain_decimal(text.data(), text.data() + text.size(), d);
+            bool within = want.is_plain_decimal && want.end < static_cast<std::size_t>(wide_width);
+            ASSERT_EQ(stop != nullptr, within);
+            if (stop != nullptr) {
+              ++laid_out;
+              EXPECT_EQ(static_cast<std::size_t>(stop - text.data()), want.end);
+              EXPECT_EQ(d.digits - text.data(), want.sign);
+              EXPECT_EQ(d.integer_digits, want.integer_digits);
+              EXPECT_EQ(d.fraction_digits, want.fraction_digits);
+              EXPECT_EQ(d.exponent, want.exponent);
+              EXPECT_EQ(d.negative, want.negative);
+            }
+
+            // The whole token, as the explanation lays it out.
+            reference_layout whole = reference_layout_of(token);
+            bool is_whole = whole.is_plain_decimal && whole.end == token.size();
+            plain_decimal w;
+            ASSERT_EQ(lay_out_whole_decimal(token.data(), token.size(), w), is_whole);
+            if (is_whole) {
+              EXPECT_EQ(w.digits - token.data(), whole.sign);
+              EXPECT_EQ(w.integer_digits, whole.integer_digits);
+              EXPECT_EQ(w.fraction_digits, whole.fraction_digits);
+              EXPECT_EQ(w.exponent, whole.exponent);
+              EXPECT_EQ(w.negative, whole.negative);
+              std::string significant = mantissa;
+              significant.erase(std::remove(significant.begin(), significant.end(), '.'),
+                                significant.end());
+              significant.erase(0, significant.find_first_not_of('0'));
+              bool explained =
+                  significant.size() <= 64 && whole.exponent >= -1000 && whole.exponent <= 1000;
+              decimal_number x;
+              ASSERT_EQ(read_decimal_number(token.data(), token.size(), x), explained);
+              if (explained) {
+                EXPECT_EQ(x.size, static_cast<int>(significant.size()));
+                EXPECT_EQ(x.exponent, whole.exponent - whole.fraction_digits);
+                EXPECT_EQ(x.negative, whole.negative);
+                for (int k = 0; k < x.size; ++k)
+                  EXPECT_EQ(x.digit[k], significant[significant.size() - 1 - k] - '0');
+              }
+            }
+
+            // The readers of the pair loop, with their 64 bytes readable.
+            std::string buffer = text + "\n" + std::string(80, '5');
+            reference_layout in_buffer = reference_layout_of(buffer);
+            std::string fault = narrow_reading_fault(text);
+            EXPECT_TRUE(fault.empty()) << fault;
+            double value;
+            narrow_values += narrow_decimal_value(buffer.data(), value) != nullptr;
+            // The judge's text against itself: settled exactly when it is a
+            // fraction that ends within 32 bytes, with an exponent text of 8
+            // bytes at most, far from the ends of the doubles, and with the
+            // fraction digits that the rule needs (an integer settles only
+            // against a point and zeros).
+            std::size_t exponent_text = in_buffer.end - in_buffer.mantissa_end;
+            char first_digit = buffer[static_cast<std::size_t>(in_buffer.sign)];
+            int needed = in_buffer.integer_digits < 32
+                             ? rule.needed[exponent_text != 0][in_buffer.integer_digits]
+                                          [first_digit >= '1' && first_digit <= '9']
+                             : 0;
+            bool settles = in_buffer.is_plain_decimal && in_buffer.fraction_digits > 0 &&
+                           in_buffer.end < 32 && exponent_text <= 8 && in_buffer.exponent >= -290 &&
+                           in_buffer.exponent + in_buffer.integer_digits <= 290 &&
+                           in_buffer.fraction_digits >= needed;
+            char const *j_stop = nullptr;
+            char const *t_stop =
+                settle_by_shared_digits(rule, buffer.data(), buffer.data(), j_stop);
+            EXPECT_EQ(t_stop != nullptr, settles);
+            if (t_stop != nullptr) {
+              ++settled;
+              EXPECT_EQ(static_cast<std::size_t>(j_stop - buffer.data()), in_buffer.end);
+              EXPECT_EQ(t_stop, j_stop);
+            }
+          }
+  // Every reader took many of the texts.
+  EXPECT_GT(laid_out, 5000);
+  EXPECT_GT(narrow_values, 1000);
+  EXPECT_GT(settled, 1000);
+}
+
 // The approximate value stage, for plain decimals of every shape wherever
 // they lie in the buffer: declined, or within approximation_error of the
 // exact value. The texts that programs print are never declined.
 TEST(NumberReader, ApproximateValues) {
   random_engine r(14);
   auto check = [](std::string const &text, bool must_accept) {
-    std::string fault = short_reading_fault(text);
+    std::string fault = narrow_reading_fault(text);
     ASSERT_TRUE(fault.empty()) << fault;
     for (bool at_buffer_end : {false, true}) {
       std::string buffer = at_buffer_end ? text : text + "\n" + std::string(80, '5');
@@ -588,7 +742,7 @@ template <class Texts> void check_classes(int first, int last, Texts texts) {
               approximation_error * std::fabs(expected.value)))
           count_disagreement(tally,
                              "approximate value of " + text + " off: " + show({true, approximate}));
-        count_disagreement(tally, short_reading_fault(text));
+        count_disagreement(tally, narrow_reading_fault(text));
       }
     }
   }

@@ -51,41 +51,37 @@ struct decimal_workspace {
 };
 inline decimal_workspace decimal_work;
 
-// Reads a decimal text, [+-]digits[.digits][(e|E)[+-]digits], whole.
+// Exponents of the texts explained: within this of 0. Past it, the
+// difference's digits would not fit.
+constexpr int explained_exponent_reach = 1000;
+// Significant digits of a text explained, counted from the first other than
+// 0 to the last written.
+constexpr int explained_significant_digits = 64;
+
+// Reads a decimal text, [+-]digits[.digits][(e|E)[+-]digits], whole, laid out
+// as the number readers lay it out (plain_decimal.h).
 inline bool read_decimal_number(char const *p, std::size_t n, decimal_number &d) {
-  char const *end = p + n;
   d = decimal_number{};
-  if (p < end && (*p == '+' || *p == '-')) d.negative = *p++ == '-';
-  unsigned char mantissa[64];
-  int count = 0, point_shift = 0, digits_seen = 0;
-  bool after_point = false;
-  for (; p < end; ++p) {
-    if (*p == '.' && !after_point) {
-      after_point = true;
-      continue;
-    }
-    if (*p < '0' || *p > '9') break;
-    ++digits_seen;
-    if (after_point) --point_shift;
-    if (count == 0 && *p == '0') continue; // a leading zero
-    if (count == 64) return false;
-    mantissa[count++] = static_cast<unsigned char>(*p - '0');
+  plain_decimal layout;
+  if (!lay_out_whole_decimal(p, n, layout) || layout.exponent > explained_exponent_reach ||
+      layout.exponent < -explained_exponent_reach)
+    return false;
+  // The mantissa's digits in order, the point stepped over; leading zeros
+  // are not kept.
+  char const *integer = layout.digits, *fraction = integer + layout.integer_digits + 1;
+  int count = 0, digits = layout.integer_digits + layout.fraction_digits;
+  unsigned char mantissa[explained_significant_digits];
+  for (int i = 0; i < digits; ++i) {
+    char c = i < layout.integer_digits ? integer[i] : fraction[i - layout.integer_digits];
+    if (count == 0 && c == '0') continue;
+    if (count == explained_significant_digits) return false;
+    mantissa[count++] = static_cast<unsigned char>(c - '0');
   }
-  if (digits_seen == 0) return false;
-  long exponent = 0;
-  if (p < end && (*p == 'e' || *p == 'E')) {
-    bool negative_exponent = false;
-    if (++p < end && (*p == '+' || *p == '-')) negative_exponent = *p++ == '-';
-    if (p == end) return false;
-    for (; p < end && *p >= '0' && *p <= '9'; ++p)
-      if ((exponent = exponent * 10 + (*p - '0')) > 1000) return false;
-    if (negative_exponent) exponent = -exponent;
-  }
-  if (p != end) return false;
   // Digits dropped from the low end when zero shift the exponent instead.
   for (int i = 0; i < count; ++i) d.digit[i] = mantissa[count - 1 - i];
   d.size = count;
-  d.exponent = static_cast<int>(exponent) + point_shift;
+  d.negative = layout.negative;
+  d.exponent = static_cast<int>(layout.exponent) - layout.fraction_digits;
   return true;
 }
 

@@ -61,6 +61,9 @@ AVX2_FUNCTION inline layout_masks layout_masks_avx2(char const *j, char const *t
 // is not. Both start at a token's first byte, or at whitespace after a
 // token's end.
 //
+// Its own reading of each token's layout, from the window's masks of points
+// and signs: every token of 64 bytes is laid out at once, not one by one.
+//
 // A window's tokens are taken up to its last whitespace byte before the first
 // byte where the layouts part: a byte other than a digit that differs, or a
 // digit of either's where the other has none. So the team's tokens are the
@@ -108,7 +111,7 @@ inline std::size_t settle_alike_layout(shared_digit_rule const &rule, char const
         // bytes. (With no digit after the point, or a difference before it,
         // no fraction digit is shared.)
         settled = (token & ~(digits | points | sign_bit)) == 0 && point != 0 &&
-                  (point & (point - 1)) == 0 && end - start < 32;
+                  (point & (point - 1)) == 0 && end - start < narrow_width;
         if (settled) {
           int needed = rule.needed[0][integer_digits][lead];
           int shared = count_trailing_zeros(differ) - at - 1;

@@ -15,14 +15,25 @@
 #include "support/byte_classes.h"
 #include "support/compiler.h"
 
-// 10^q, correctly rounded, for q from -300 to 300. The table is filled at its
+// The powers of ten the approximate values multiply by: 10^q for q from
+// -power_table_reach to power_table_reach.
+constexpr int power_table_reach = 300;
+// The widest powers the approximate values take: their products then lie
+// between 10^-285 and 10^296, normal doubles, for w of 16 digits (or w at
+// least 1 from the whole mantissa, which takes powers from
+// whole_mantissa_lowest_q).
+constexpr int lowest_q = -power_table_reach;
+constexpr int whole_mantissa_lowest_q = -285;
+constexpr int highest_q = 280;
+
+// 10^q, correctly rounded, for q within power_table_reach of 0. The table is filled at its
 // first use, not before main: most runs never need it. Each entry is the
 // exact stage's value of the text 1eq (plain_decimal_value), which the scan
 // gives too: some 60 instructions, where reading the text costs 150 and the
 // whole table would cost a small run more than its numbers do. (Plain
 // statics, not a guarded one, so that no C++ runtime is needed.)
 struct powers_of_ten_table {
-  double of_ten[601]; // 10^(q + 300)
+  double of_ten[2 * power_table_reach + 1]; // 10^(q + power_table_reach)
   bool filled;
 };
 
@@ -34,8 +45,8 @@ inline powers_of_ten_table &powers_of_ten() {
 // Out of line, so that each use of power_of_ten is a load and a test.
 OUT_OF_LINE inline void fill_powers_of_ten(powers_of_ten_table &table) {
   static char const one[] = "1";
-  for (int q = -300; q <= 300; ++q) {
-    double &entry = table.of_ten[q + 300];
+  for (int q = -power_table_reach; q <= power_table_reach; ++q) {
+    double &entry = table.of_ten[q + power_table_reach];
     if (plain_decimal_value({one, 1, 0, q, false}, entry)) continue;
     // Where that stage cannot decide, the text itself.
     char text[8] = {'1', 'e', q < 0 ? '-' : '+'};
@@ -51,7 +62,7 @@ OUT_OF_LINE inline void fill_powers_of_ten(powers_of_ten_table &table) {
 inline double power_of_ten(int q) {
   powers_of_ten_table &table = powers_of_ten();
   if (!table.filled) fill_powers_of_ten(table);
-  return table.of_ten[q + 300];
+  return table.of_ten[q + power_table_reach];
 }
 
 // How close approximate_value comes: within this relative distance of the
@@ -63,7 +74,7 @@ constexpr double approximation_error = 0x1p-45;
 // mantissa holds no more than 16 significant digits (`significant`, counted
 // from the first digit other than 0 to the last digit written), and within
 // 10^-15 of it otherwise. w is below 10^16, and from 10^15 on unless the
-// mantissa is all zeros. False when q lies out of [-300, 280]. `end` bounds
+// mantissa is all zeros. False when q lies out of [lowest_q, highest_q]. `end` bounds
 // the bytes that may be read: the number's and after.
 struct leading_digits {
   sixteen_digits digits; // w, digit by digit
@@ -116,7 +127,7 @@ IN_LINE inline bool read_leading_digits(plain_decimal const &d, char const *end,
       read_sixteen_digits(first, std::min(integer_digits + 16 * past_point, 16), std::min(n, 16));
   // The sixteen digits are the mantissa times 10^(16 - n).
   l.q = d.exponent - d.fraction_digits + (n - 16);
-  if (l.q < -300 || l.q > 280) return false;
+  if (l.q < lowest_q || l.q > highest_q) return false;
   l.negative = d.negative;
   l.significant = n;
   return true;
@@ -141,21 +152,21 @@ inline double leading_digits_value(leading_digits const &l) {
 // The value of a mantissa of 16 digits at most, approximately: its digits,
 // then zeros up to 16, as an integer W, times a power of ten 10^q from a
 // table. False for more digits, near `end` (17 bytes from the first digit are
-// read), or when q lies out of [-285, 280]. No leading zero is skipped: below
-// 17 digits none needs to be, and most numbers a program prints have no more.
+// read), or when q lies out of [whole_mantissa_lowest_q, highest_q]. No leading zero is skipped:
+// below 17 digits none needs to be, and most numbers a program prints have no more.
 //
 // Within approximation_error because: nothing is dropped, so the value is
 // exactly W * 10^q, W below 10^16. Three roundings to nearest follow, each
 // within 2^-53: W to a double, the table's power of ten, and the product; a
 // wider evaluation format only makes them closer. With W at least 1 (or 0,
-// and the value exactly 0) and q in [-285, 280], the product lies between
+// and the value exactly 0) and q in [whole_mantissa_lowest_q, highest_q], the product lies between
 // 10^-285 and 10^296, normal doubles: no rounding is a subnormal's or an
 // overflow. That is within 2^-51 of the value, and the exact stage's within
 // 2^-53: the two are within 2^-45 of each other.
 IN_LINE inline bool whole_mantissa_value(plain_decimal const &d, char const *end, double &value) {
   int n = d.integer_digits + d.fraction_digits;
   std::int64_t q = d.exponent - d.fraction_digits - (16 - n);
-  if (n > 16 || end - d.digits < 17 || q < -285 || q > 280) return false;
+  if (n > 16 || end - d.digits < 17 || q < whole_mantissa_lowest_q || q > highest_q) return false;
   value = signed_times_power_of_ten(mantissa_value(d.digits, d.integer_digits, n), d.negative,
                                     static_cast<int>(q));
   return true;
@@ -163,16 +174,16 @@ IN_LINE inline bool whole_mantissa_value(plain_decimal const &d, char const *end
 
 // The approximate value of the plain decimal at p, as whole_mantissa_value
 // gives it (the same W and q, so the same double and the same bound), for
-// the common form: a number that ends at whitespace within its first 32
-// bytes, with 16 mantissa digits at most and an exponent of 4 digits at
-// most. Its end, or null for any other text, which parse_plain_decimal and
-// approximate_value then take. 64 bytes at p are readable.
+// the common form: a number that ends at whitespace within its first
+// narrow_width bytes, with 16 mantissa digits at most and an exponent of 4
+// digits at most. Its end, or null for any other text, which
+// parse_plain_decimal and approximate_value then take. 64 bytes at p are
+// readable.
 //
-// Laid out here from one digit mask in a single pass whose tests all wait
-// for the end, not by lay_out_plain_decimal with its struct and early
-// returns: most number pairs that are not written alike take this path, and
-// it takes them in a fifth fewer instructions.
-IN_LINE inline char const *short_decimal_value(char const *p, double &value) {
+// Its own reading of the layout, from one digit mask in a single pass whose
+// tests all wait for the end: most number pairs that are not written alike
+// take this path, and through decimal_layout it costs more (docs/benchmark.md).
+IN_LINE inline char const *narrow_decimal_value(char const *p, double &value) {
   std::uint64_t run_ends = digit_run_ends(p);
   auto run_end = [run_ends](int from) { return run_end_at(run_ends, from); };
   bool negative = p[0] == '-';
@@ -198,8 +209,8 @@ IN_LINE inline char const *short_decimal_value(char const *p, double &value) {
   }
   // As in whole_mantissa_value: the digits then zeros up to 16, times 10^q.
   int q = exponent - (n - (point - sign)) - (16 - n);
-  if (end >= 32 || static_cast<unsigned>(n - 1) > 15 || q < -285 || q > 280 ||
-      !is_space(static_cast<unsigned char>(p[end])))
+  if (end >= narrow_width || static_cast<unsigned>(n - 1) > 15 || q < whole_mantissa_lowest_q ||
+      q > highest_q || !is_space(static_cast<unsigned char>(p[end])))
     return nullptr;
   value = signed_times_power_of_ten(mantissa_value(p + sign, point - sign, n), negative, q);
   return p + end;
@@ -214,7 +225,7 @@ IN_LINE inline char const *short_decimal_value(char const *p, double &value) {
 // The leading digits' value is within approximation_error because: the 16
 // digits w are at least 10^15 (or all 0, and the value is exactly 0), so the
 // dropped digits are less than 10^-15 < 2^-49.8 of the value. Three roundings
-// to nearest follow, as above, and with q in [-300, 280], the product lies
+// to nearest follow, as above, and with q in [lowest_q, highest_q], the product lies
 // between 10^-285 and 10^296. That is 1.0e-15 + 3.4e-16 of the value, below
 // 2^-49; the exact stage's value is within 2^-53 of the value too, so the two
 // are within 2^-45 of each other.
@@ -229,6 +240,8 @@ OUT_OF_LINE inline bool leading_digits_approximately(plain_decimal const &d, cha
   return true;
 }
 
-inline bool approximate_value(plain_decimal const &d, char const *end, double &value) {
+// Out of line too: inlined into the pair loop, it takes registers from the
+// pairs that the shortcuts settle.
+OUT_OF_LINE inline bool approximate_value(plain_decimal const &d, char const *end, double &value) {
   return whole_mantissa_value(d, end, value) || leading_digits_approximately(d, end, value);
 }

@@ -164,72 +164,72 @@ inline char const *read_pair_number(char const *p, char const *end, double &valu
 // The judge's integer text j[0, judge_length), with no point, against the
 // team's at t: the end of the team token when it is the same text with a
 // point and zeros after it ("12" and "12.0"), the same value, and the rule
-// accepts one value; else null. Both texts have 64 bytes readable.
+// accepts one value; else null. Both texts have plain_decimal_window bytes
+// readable; the judge's ends within narrow_width, the team's zeros are
+// looked at up to wide_width.
 inline char const *same_integer_with_zero_fraction(shared_digit_rule const &rule, char const *j,
                                                    std::ptrdiff_t judge_length, char const *t) {
-  if (!rule.same_text_accepted || judge_length >= 32) return nullptr;
+  if (!rule.same_text_accepted || judge_length >= narrow_width) return nullptr;
   std::uint32_t equal = equal_bits(j, t) | equal_bits(j + 16, t + 16) << 16;
   std::uint32_t integer = (std::uint32_t{1} << judge_length) - 1;
   if ((equal & integer) != integer || t[judge_length] != '.') return nullptr;
   std::ptrdiff_t end = judge_length + 1;
-  while (end < 63 && t[end] == '0') ++end;
+  while (end < wide_width && t[end] == '0') ++end;
   return is_space(static_cast<unsigned char>(t[end])) ? t + end : nullptr;
 }
+
+// Exponents that keep a number of fewer than narrow_width bytes far from
+// the ends of the doubles (below 32 integer digits): within this of 0, with
+// its integer digits added, both texts are normal doubles or 0 (tolerance.h).
+constexpr int shared_digits_exponent_reach = 290;
 
 // The number pair at j and t settled by the digits the two texts share, as
 // shared_digit_rule states: the end of the team token, with the judge's in
 // j_stop, or null. The judge token must be a plain decimal with a fraction,
 // [+-] digits . digits [(e|E) [+-] digits], ending at whitespace within its
-// first 32 bytes, with an exponent text of 8 bytes at most that keeps both
-// numbers far from the ends of the doubles; or an integer, which settles
-// against the same digits with a point and zeros. The judge's layout is read
-// here from the digit mask of its first 32 bytes, not by parse_plain_decimal:
-// this is the path that most pairs of an output printed like the judge's
-// take, and laid out here for this one form, they take a tenth less time.
-// The tests hold what it takes for a number to the scan. Both texts have 64
-// bytes readable.
-inline char const *settle_by_shared_digits(shared_digit_rule const &rule, char const *j,
-                                           char const *t, char const *&j_stop) {
-  std::uint64_t run_ends = digit_run_ends(j);
-  auto run_end = [run_ends](int from) { return run_end_at(run_ends, from); };
-  int sign = (j[0] == '-') | (j[0] == '+');
-  int point = run_end(sign); // at most 32: j[point] is readable
-  int integer_digits = point - sign;
-  if (j[point] != '.') {
-    if (integer_digits == 0 || !is_space(static_cast<unsigned char>(j[point]))) return nullptr;
+// first narrow_width bytes, with an exponent text of 8 bytes at most within
+// shared_digits_exponent_reach; or an integer, which settles against the
+// same digits with a point and zeros. The tests hold what it takes for a
+// number to the scan. Both texts have plain_decimal_window bytes readable.
+IN_LINE inline char const *settle_by_shared_digits(shared_digit_rule const &rule, char const *j,
+                                                   char const *t, char const *&j_stop) {
+  auto l = lay_out_decimal(narrow_text(j));
+  int point = l.point;
+  if (!l.has_point) {
+    if (l.integer_digits() == 0 || !is_space(static_cast<unsigned char>(j[point]))) return nullptr;
     j_stop = j + point;
     return same_integer_with_zero_fraction(rule, j, point, t);
   }
-  int mantissa = run_end(point + 1);
+  int mantissa = l.mantissa_end;
   int exponent_length = 0; // the exponent's text
   std::int64_t exponent = 0;
-  if ((j[mantissa] | 0x20) == 'e') {
-    int first = mantissa + 1;
-    bool negative_exponent = j[first] == '-';
-    first += negative_exponent | (j[first] == '+');
-    int length = run_end(first) - first;
+  if (l.has_exponent()) {
+    int first = l.exponent_first();
+    int length = l.exponent_end() - first;
     exponent_length = first + length - mantissa;
     if (length == 0 || exponent_length > 8) return nullptr;
     // One or two digits keep both numbers far from the ends of the doubles
     // (below 32 integer digits): only longer exponents need their value.
     if (length > 2) {
       exponent = short_digits_value(j + first, length);
-      if (negative_exponent) exponent = -exponent;
+      if (l.negative_exponent()) exponent = -exponent;
     }
   }
+  int integer_digits = l.integer_digits();
   int judge_length = mantissa + exponent_length;
-  // A fraction, within the 32 bytes compared, and an exponent that keeps both
+  // A fraction, within the bytes compared, and an exponent that keeps both
   // numbers far from the ends of the doubles.
-  if (mantissa == point + 1 || judge_length >= 32 ||
-      !is_space(static_cast<unsigned char>(j[judge_length])) || exponent < -290 ||
-      exponent + integer_digits > 290)
+  if (mantissa == point + 1 || judge_length >= narrow_width ||
+      !is_space(static_cast<unsigned char>(j[judge_length])) ||
+      exponent < -shared_digits_exponent_reach ||
+      exponent + integer_digits > shared_digits_exponent_reach)
     return nullptr;
   j_stop = j + judge_length;
   std::uint64_t equal = equal_bits(j, t) | std::uint64_t{equal_bits(j + 16, t + 16)} << 16;
   int shared = std::min(count_trailing_zeros(~equal), mantissa);
   // A digit 1 to 9 first (the point is none): one test, not a branch on
   // whether there are integer digits, as values below 1 and above alternate.
-  bool lead = static_cast<unsigned char>(j[sign] - '1') < 9;
+  bool lead = static_cast<unsigned char>(j[l.sign] - '1') < 9;
   int needed = rule.needed[exponent_length != 0][integer_digits][lead];
   // Without integer digits, the team's text needs a fraction digit to be a
   // number at all: "." is none.
@@ -239,7 +239,7 @@ inline char const *settle_by_shared_digits(shared_digit_rule const &rule, char c
   std::uint64_t digits = digit_bits(t) | std::uint64_t{digit_bits(t + 16)} << 16;
   int end = count_trailing_zeros(~digits & ~std::uint64_t{0} << shared);
   std::uint64_t exponent_bytes = first_bytes_of_word(exponent_length);
-  if (end >= 32 ||
+  if (end >= narrow_width ||
       ((load_little_endian(t + end) ^ load_little_endian(j + mantissa)) & exponent_bytes) != 0)
     return nullptr;
   end += exponent_length;
@@ -429,9 +429,9 @@ inline bool same_value(leading_digits const &a, leading_digits const &b) {
 IN_LINE inline char const *short_decimal_pair(comparison_settings const &s, char const *j,
                                               char const *t, char const *&j_stop) {
   double judge_value, team_value;
-  if ((j_stop = short_decimal_value(j, judge_value)) == nullptr) return nullptr;
+  if ((j_stop = narrow_decimal_value(j, judge_value)) == nullptr) return nullptr;
   char const *t_stop = starts_hexadecimal(t) ? read_buffered_hex_number(t, team_value)
-                                             : short_decimal_value(t, team_value);
+                                             : narrow_decimal_value(t, team_value);
   return t_stop != nullptr && surely_within_tolerance(s, judge_value, team_value) ? t_stop
                                                                                   : nullptr;
 }

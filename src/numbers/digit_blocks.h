@@ -227,7 +227,7 @@ inline unsigned byte_bits_portable(char const *p, unsigned char c) {
 }
 
 // Bit i is set when p[i] is n, e or p in either case: the letters that a
-// short number text needs to be infinite or no number (inf, nan) or to
+// number text of a few dozen bytes needs to be infinite or no number (inf, nan) or to
 // reach past the doubles (an exponent), for i from 0 to 15.
 inline unsigned exponent_or_n_bits_portable(char const *p) {
   unsigned bits = 0;
@@ -346,7 +346,7 @@ inline sixteen_digits read_sixteen_digits_sse2(char const *p, int point, int cou
   return {low_word_sse2(digits), low_word_sse2(_mm_unpackhi_epi64(digits, digits))};
 }
 
-inline std::uint64_t hex_mantissa_value_sse2(char const *p, int point, int count) {
+IN_LINE inline std::uint64_t hex_mantissa_value_sse2(char const *p, int point, int count) {
   __m128i digits = first_bytes_sse2(count);
   __m128i bytes = _mm_or_si128(_mm_and_si128(digits, mantissa_bytes_sse2(p, point)),
                                _mm_andnot_si128(digits, _mm_set1_epi8('0')));
@@ -430,7 +430,7 @@ inline sixteen_digits read_sixteen_digits(char const *p, int point, int count) {
 inline std::uint64_t mantissa_value(char const *p, int point, int count) {
   return DIGIT_BLOCKS_FORM(mantissa_value)(p, point, count);
 }
-inline std::uint64_t hex_mantissa_value(char const *p, int point, int count) {
+IN_LINE inline std::uint64_t hex_mantissa_value(char const *p, int point, int count) {
   return DIGIT_BLOCKS_FORM(hex_mantissa_value)(p, point, count);
 }
 
@@ -454,10 +454,15 @@ inline int count_leading_zeros(std::uint64_t word) { // word != 0
 #endif
 }
 
-// The ends of the runs of decimal digits among the first 32 bytes at p: bit
-// i is set where p[i] is no digit, and every bit from 32 on, so that every
-// run ends by bit 32.
+// The first look at a number: most numbers end within their first 32 bytes,
+// laid out from the digit mask of those alone.
+constexpr int narrow_width = 32;
+
+// The ends of the runs of decimal digits among the first narrow_width bytes
+// at p: bit i is set where p[i] is no digit, and every bit from narrow_width
+// on, so that every run ends by then.
 inline std::uint64_t digit_run_ends(char const *p) {
+  static_assert(narrow_width == 32, "two blocks of 16");
   return ~(std::uint64_t{digit_bits(p)} | std::uint64_t{digit_bits(p + 16)} << 16);
 }
 
@@ -467,7 +472,7 @@ inline int run_end_at(std::uint64_t run_ends, int from) {
 }
 
 // The end of the run of decimal digits that starts at p.
-inline char const *decimal_run_end(char const *p, char const *end) {
+IN_LINE inline char const *decimal_run_end(char const *p, char const *end) {
   while (end - p >= 16) {
     unsigned bits = digit_bits(p);
     if (bits != 0xFFFF) return p + count_trailing_zeros(~bits);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include "numbers/digit_blocks.h"
 #include "numbers/number_grammar.h"
 #include "support/byte_classes.h"
+#include "support/compiler.h"
 #include "support/invariant.h"
 
 // A plain decimal, [+-] digits [. digits] [(e|E) [+-] digits], as the grammar
@@ -29,9 +31,82 @@ struct plain_decimal {
   bool negative;
 };
 
-// Bytes of a text that the grammar pass reads at once. A number that does
-// not end within them goes to the scanner.
+// The bytes readable at a number token's start wherever the number readers
+// of the pair loop look (the buffers keep them): the digit masks of four
+// blocks of 16, and a look one byte past a run that ends at the last.
 constexpr int plain_decimal_window = 64;
+// The furthest look: a number that does not end before byte 63 goes to the
+// scanner (byte 63 shows whether it ended).
+constexpr int wide_width = plain_decimal_window - 1;
+
+// The first bytes of a text seen through their digit mask: bit i of
+// `run_ends` is set where byte i is no digit, and bits are set up to bit 63
+// past the bytes looked at, so that every run ends by then. A run may be
+// looked for from bit 64 too, where it ends at once, past every width (the
+// shift takes its count modulo 64, which the processor does anyway). Two
+// bytes past the width are read.
+struct masked_text {
+  char const *p;
+  std::uint64_t run_ends;
+  IN_LINE char at(int i) const { return p[i]; }
+  IN_LINE int run_end(int from) const {
+    return count_trailing_zeros(run_ends >> (from & 63)) + from;
+  }
+};
+
+// The first narrow_width bytes at p through their digit mask, for the pair
+// loop's readers, which have plain_decimal_window bytes readable at p.
+IN_LINE inline masked_text narrow_text(char const *p) {
+  return {p, digit_run_ends(p)};
+}
+
+// Where the parts of a plain decimal lie, as offsets from its first byte:
+// [sign] integer digits [point fraction digits] [marker [sign] exponent
+// digits]. The one reading of a number's parts that every stage takes: the
+// grammar pass, the approximate values, the shared digits, the explanation.
+// `text.at(i)` is byte i, and `text.run_end(from)` is where the run of
+// decimal digits from byte `from` ends: they say how far the bytes go (a
+// window through a digit mask, or a whole text).
+//
+// Nothing is checked here: a part that is missing is empty, and each stage
+// tests what it needs (digits in the mantissa, an exponent digit after a
+// marker, whitespace at the end, its own limits). The exponent's parts are
+// worked out where they are asked for, after a marker: each stage, inlined,
+// does the work of its own tests alone.
+template <class Text> struct decimal_layout {
+  Text text;
+  bool negative;
+  int sign;  // 1 after a sign, else 0: where the mantissa starts
+  int point; // where the integer digits end, at the point if any
+  bool has_point;
+  int mantissa_end; // where the fraction digits end (the point's place without one)
+
+  IN_LINE explicit decimal_layout(Text const &t) : text(t) {
+    char first = text.at(0);
+    negative = first == '-';
+    sign = negative | (first == '+');
+    point = text.run_end(sign);
+    has_point = text.at(point) == '.';
+    mantissa_end = text.run_end(point + has_point);
+  }
+  IN_LINE int integer_digits() const { return point - sign; }
+  IN_LINE int fraction_digits() const { return mantissa_end - point - has_point; }
+  IN_LINE int mantissa_digits() const { return mantissa_end - sign - has_point; }
+  IN_LINE bool has_exponent() const { return (text.at(mantissa_end) | 0x20) == 'e'; }
+  // After a marker: the exponent's sign and digits.
+  IN_LINE bool negative_exponent() const { return text.at(mantissa_end + 1) == '-'; }
+  IN_LINE int exponent_first() const {
+    return mantissa_end + 1 + (negative_exponent() | (text.at(mantissa_end + 1) == '+'));
+  }
+  IN_LINE int exponent_end() const { return text.run_end(exponent_first()); }
+  IN_LINE int exponent_digits() const { return exponent_end() - exponent_first(); }
+  // Where the number ends: after its exponent, or its mantissa.
+  IN_LINE int end() const { return has_exponent() ? exponent_end() : mantissa_end; }
+};
+
+template <class Text> IN_LINE inline decimal_layout<Text> lay_out_decimal(Text const &text) {
+  return decimal_layout<Text>(text);
+}
 
 // What lay_out_plain_decimal finds when it finds no number's end.
 enum : int {
@@ -39,56 +114,41 @@ enum : int {
   past_the_width = -2,   // the number may go on past the bytes looked at
 };
 
-// Lays out the plain decimal at the start of `text`, looking at its first
-// `width` bytes (32 or 63), of which `digits` marks the decimal digits; 16
-// bytes after them are read too. Returns the offset of the number's end, or
-// no_plain_decimal, or past_the_width.
+// The plain decimal at the start of `text`, looking at its first `width`
+// bytes (narrow_width or wide_width), of which `digits` marks the decimal
+// digits; 16 bytes after them are read too. Returns the offset of the
+// number's end, or no_plain_decimal, or past_the_width.
 inline int lay_out_plain_decimal(char const *text, std::uint64_t digits, int width,
                                  plain_decimal &d) {
-  // Bit i is set when byte i ends a run of digits. The bit at `width` is
-  // always set, so every run ends; one that ends there may go on.
-  std::uint64_t run_ends = ~digits | std::uint64_t{1} << width;
-  auto run_end = [run_ends](int from) { return run_end_at(run_ends, from); }; // from <= width
+  auto l = lay_out_decimal(masked_text{text, ~digits | std::uint64_t{1} << width});
+  d.negative = l.negative;
+  d.digits = text + l.sign;
+  d.integer_digits = l.integer_digits();
+  int i = l.mantissa_end;
+  d.fraction_digits = i - l.point - l.has_point;
   d.exponent = 0;
-  d.negative = text[0] == '-';
-  int sign = d.negative | (text[0] == '+');
-  d.digits = text + sign;
-  int i = run_end(sign);
-  d.integer_digits = i - sign;
-  d.fraction_digits = 0;
-  // A point or none, with no branch: numbers with and without one alternate
-  // in many outputs. text[i] is readable, as i <= width.
-  bool point = (i < width) & (text[i] == '.');
-  int fraction_end = run_end(std::min(i + 1, width));
-  d.fraction_digits = point ? fraction_end - i - 1 : 0;
-  i = point ? fraction_end : i;
   if (i >= width) return past_the_width;
   if (d.integer_digits + d.fraction_digits == 0) return no_plain_decimal;
-  if ((text[i] | 0x20) == 'e') {
-    int first = i + 1;
-    bool negative_exponent = text[first] == '-';
-    first += negative_exponent | (text[first] == '+');
-    if (first >= width) return past_the_width;
-    i = run_end(first);
+  if (l.has_exponent()) {
+    int first = l.exponent_first();
+    i = l.exponent_end();
     if (i >= width) return past_the_width;
     int length = i - first;
     if (length == 0) return no_plain_decimal;
-    std::int64_t exponent;
-    if (length <= 8) {
+    std::int64_t exponent = 0;
+    if (length <= 8)
       exponent = short_digits_value(text + first, length);
-    } else {
-      exponent = 0;
+    else
       add_exponent_digits(exponent, text + first, text + i);
-    }
-    d.exponent = negative_exponent ? -exponent : exponent;
+    d.exponent = l.negative_exponent() ? -exponent : exponent;
   }
   return is_space(static_cast<unsigned char>(text[i])) ? i : no_plain_decimal;
 }
 
 // The grammar pass: takes a plain decimal that ends at whitespace or at
 // `end`, and returns the end of the number, or null to leave the text to the
-// scanner. Most numbers are laid out from the digits among their first 32
-// bytes, the rest from the first 63.
+// scanner. Most numbers are laid out from the digits among their first
+// narrow_width bytes, the rest from the first wide_width.
 inline char const *parse_plain_decimal(char const *p, char const *end, plain_decimal &d) {
   // Near `end`, the bytes are read from a copy that goes on with spaces: a
   // number that reaches `end` ends there.
@@ -100,16 +160,49 @@ inline char const *parse_plain_decimal(char const *p, char const *end, plain_dec
     text = copy;
   }
   std::uint64_t digits = digit_bits(text) | std::uint64_t{digit_bits(text + 16)} << 16;
-  int stop = lay_out_plain_decimal(text, digits, 32, d);
+  int stop = lay_out_plain_decimal(text, digits, narrow_width, d);
   if (stop == past_the_width) {
     digits |= std::uint64_t{digit_bits(text + 32)} << 32 | std::uint64_t{digit_bits(text + 48)}
                                                                << 48;
-    stop = lay_out_plain_decimal(text, digits, plain_decimal_window - 1, d);
+    stop = lay_out_plain_decimal(text, digits, wide_width, d);
   }
   if (stop == no_plain_decimal || stop == past_the_width) return nullptr;
-  INVARIANT(stop < plain_decimal_window && d.integer_digits + d.fraction_digits <= stop);
+  INVARIANT(stop < wide_width && d.integer_digits + d.fraction_digits <= stop);
   d.digits = p + (d.digits - text);
   return p + stop;
+}
+
+// A whole text of any length, p[0, n), seen as lay_out_decimal sees a text:
+// a byte past the end reads as whitespace.
+struct whole_text {
+  char const *p;
+  int n;
+  char at(int i) const { return i < n ? p[i] : ' '; }
+  int run_end(int from) const {
+    return from >= n ? from : static_cast<int>(decimal_run_end(p + from, p + n) - p);
+  }
+};
+
+// The whole text p[0, n) as a plain decimal, when it is one: the same layout
+// as parse_plain_decimal's, for texts of any length (the explanation's).
+inline bool lay_out_whole_decimal(char const *p, std::size_t n, plain_decimal &d) {
+  // Offsets are ints; such a text is far past any that is explained.
+  if (n > static_cast<std::size_t>(INT_MAX / 2)) return false;
+  int length = static_cast<int>(n);
+  auto l = lay_out_decimal(whole_text{p, length});
+  if (l.end() != length || l.mantissa_digits() == 0 ||
+      (l.has_exponent() && l.exponent_digits() == 0))
+    return false;
+  d.negative = l.negative;
+  d.digits = p + l.sign;
+  d.integer_digits = l.integer_digits();
+  d.fraction_digits = l.fraction_digits();
+  d.exponent = 0;
+  if (l.has_exponent()) {
+    add_exponent_digits(d.exponent, p + l.exponent_first(), p + l.exponent_end());
+    if (l.negative_exponent()) d.exponent = -d.exponent;
+  }
+  return true;
 }
 
 // Appends the first `room` digits of the run of decimal digits [p, end) to w.
