@@ -943,15 +943,15 @@ TEST(FastEngine, BulkStretchKeepsItsPromise) {
     std::string t = j;
     if (pick(r, 2) == 0) t[pick(r, t.size())] = bytes[pick(r, sizeof bytes - 1)];
     auto room_bytes = static_cast<std::ptrdiff_t>(room);
-    wide_blocks = {true, false};
+    wide_blocks.avx2 = false;
     std::ptrdiff_t narrow = same_tokens_in_bulk(j.data(), t.data(), room_bytes);
     std::ptrdiff_t wide = narrow;
     static bool const wide_blocks_run_here = processor_has_avx2();
     if (wide_blocks_run_here) {
-      wide_blocks = {true, true};
+      wide_blocks.avx2 = true;
       wide = same_tokens_in_bulk(j.data(), t.data(), room_bytes);
     }
-    wide_blocks = {false, false};
+    wide_blocks.avx2 = false;
     ASSERT_EQ(wide, narrow) << testing::PrintToString(j) << "\n" << testing::PrintToString(t);
     if (narrow == 0) continue;
     auto length = static_cast<std::size_t>(narrow);

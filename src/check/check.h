@@ -517,7 +517,7 @@ inline bool refill_with_stop(byte_reader &r) {
 // The decimals that count_decimals_in_bulk took, counted as the walk counts
 // each token and newline.
 inline void take_decimals_in_bulk(answer_walk &w, byte_reader &r, decimals_in_bulk const &done) {
-  newline_count c = count_newlines(r.buf + r.begin, done.length);
+  newline_count c = count_newlines(r.count_newline_blocks, r.buf + r.begin, done.length);
   if (c.newlines > 0) {
     w.line += c.newlines;
     w.line_start = offset_of(r, r.buf + r.begin + c.after_last);
@@ -722,6 +722,8 @@ inline int run_check(int argc, char **argv) {
   checked_answer.program = program;
   checked_answer.source = path;
   checked_answer.role = "judge answer";
+  choose_wide_blocks(input_size(checked_answer.file));
+  wire_wide_blocks(checked_answer);
   // A read error or a token too large for memory ends the run as a judge
   // error would, explained on standard error, but with the check's status.
   run_end_handler = [](int) { std::exit(check_trouble_status); };
