@@ -399,14 +399,15 @@ inline bool same_value(leading_digits const &a, leading_digits const &b) {
          b.significant <= 16;
 }
 
-// The usual pair that no shortcut settles: two decimals of the common form
-// that short_decimal_value reads in one pass, or a team that prints its
+// The usual pair that no shortcut settles: two narrow decimals, which end at
+// whitespace within their first 32 bytes with 16 mantissa digits at most
+// (short_decimal_value reads them in one pass), or a team that prints its
 // doubles in hexadecimal, whose value, exact, stands for an approximate one
 // (see surely_within_tolerance), both ending at whitespace within the 64
 // bytes readable at j and at t. The end of the team's number, with the
 // judge's in j_stop, when the values are surely within tolerance; else null.
-IN_LINE inline char const *settle_usual_pair(comparison_settings const &s, char const *j,
-                                             char const *t, char const *&j_stop) {
+IN_LINE inline char const *settle_narrow_decimal_pair(comparison_settings const &s, char const *j,
+                                                      char const *t, char const *&j_stop) {
   double judge_value, team_value;
   if ((j_stop = short_decimal_value(j, judge_value)) == nullptr) return nullptr;
   char const *t_stop = starts_hexadecimal(t) ? read_buffered_hex_number(t, team_value)
@@ -422,17 +423,19 @@ struct settled_pairs {
   int count;
 };
 
-// Up to `most` pairs in a row that settle_usual_pair settles, whitespace
-// being free: what accept_number_pairs does with them while its shortcuts
-// rest, in a loop of its own, where a pair costs fewer instructions than
-// there (no shortcut's bookkeeping, fewer values held across the turn).
+// Up to `most` pairs in a row that settle_narrow_decimal_pair settles,
+// whitespace being free: what accept_number_pairs does with them while its
+// shortcuts rest, in a loop of its own, where a pair costs fewer
+// instructions than there (no shortcut's bookkeeping, fewer values held
+// across the turn).
 // The positions come back in a struct, not through references: a reference
 // to its position variables makes the compiler keep them in memory for every
 // pair of accept_number_pairs, which costs the pairs of outputs printed like
 // the judge's.
-OUT_OF_LINE inline settled_pairs settle_usual_pairs(comparison_settings const &s, char const *j,
-                                                    char const *j_end, char const *t,
-                                                    char const *t_end, int most) {
+OUT_OF_LINE inline settled_pairs settle_narrow_decimal_pairs(comparison_settings const &s,
+                                                             char const *j, char const *j_end,
+                                                             char const *t, char const *t_end,
+                                                             int most) {
   settled_pairs done = {j, t, 0};
   while (done.count < most) {
     // The whitespace skip and the room test of accept_number_pairs, written
@@ -442,7 +445,7 @@ OUT_OF_LINE inline settled_pairs settle_usual_pairs(comparison_settings const &s
     while (t < t_end && is_space(*t)) ++t;
     if (j_end - j < 64 || t_end - t < 64) break;
     char const *j_stop;
-    char const *t_stop = settle_usual_pair(s, j, t, j_stop);
+    char const *t_stop = settle_narrow_decimal_pair(s, j, t, j_stop);
     if (t_stop == nullptr) break;
     done.judge_next = j = j_stop + 1;
     done.team_next = t = t_stop + 1;
@@ -472,16 +475,16 @@ enum class shortcut {
 // accept_number_pairs in one place.
 //
 // The texts written alike and the judge's layout are tried only where the
-// rule accepts one text; the loop of usual pairs only where whitespace is
-// free, as it skips whitespace. An output printed otherwise than the
-// judge's seldom takes a shortcut, so that one missed four times in a row
-// rests: it is tried only once in 64 pairs, and such an output pays little
-// for it. The judge's layout, whose tries cost a pair's work or more, rests
-// twice as long after each further miss, up to 4096 pairs. While both
+// rule accepts one text; the loop of narrow decimal pairs only where
+// whitespace is free, as it skips whitespace. An output printed otherwise
+// than the judge's seldom takes a shortcut, so that one missed four times in
+// a row rests: it is tried only once in 64 pairs, and such an output pays
+// little for it. The judge's layout, whose tries cost a pair's work or more,
+// rests twice as long after each further miss, up to 4096 pairs. While both
 // shortcuts that a number would try rest, pairs go through a loop of their
-// own (settle_usual_pairs), which rests 64 pairs after a try that took none:
-// an output whose numbers are not of the usual form pays for it now and then
-// only.
+// own (settle_narrow_decimal_pairs), which rests 64 pairs after a try that
+// took none: an output whose numbers are not narrow decimals pays for it now
+// and then only.
 class shortcut_schedule {
 public:
   shortcut_schedule(bool same_text_accepted, bool whitespace_free)
@@ -522,25 +525,25 @@ public:
     if (bytes > 0) tried(shortcut::shared_digits, true);
   }
 
-  // How many pairs in a row the loop of usual pairs may take now, the pair
+  // How many pairs in a row the loop of narrow decimal pairs may take now, the pair
   // at hand first; 0 when the pair goes on alone. The pair at hand has
   // counted towards the shortcuts' rests already; each pair after it counts
-  // towards them too (usual_pairs_took), as it would have one by one.
-  int usual_pairs_due() {
+  // towards them too (narrow_pairs_took), as it would have one by one.
+  int narrow_pairs_due() {
     if (!whitespace_free_) return 0;
     int resting = std::min(of(shortcut::same_text_number).pause, of(shortcut::shared_digits).pause);
     if (resting == 0) return 0;
-    if (usual_pairs_rest_ > 0) {
-      --usual_pairs_rest_;
+    if (narrow_pairs_rest_ > 0) {
+      --narrow_pairs_rest_;
       return 0;
     }
     return 1 + resting;
   }
 
-  // After the loop of usual pairs took `count` pairs.
-  void usual_pairs_took(int count) {
+  // After the loop of narrow decimal pairs took `count` pairs.
+  void narrow_pairs_took(int count) {
     if (count == 0) {
-      usual_pairs_rest_ = 64;
+      narrow_pairs_rest_ = 64;
       return;
     }
     of(shortcut::same_text_number).pause -= count - 1;
@@ -559,7 +562,7 @@ private:
   // again on every pair.
   bool const same_text_accepted_, whitespace_free_;
   record records_[4]; // by shortcut
-  int usual_pairs_rest_ = 0;
+  int narrow_pairs_rest_ = 0;
 };
 
 // Under a tolerance, the common pairs: two tokens written alike, or two
@@ -633,32 +636,32 @@ inline void accept_number_pairs(comparison_settings const &s, shared_digit_rule 
       schedule.tried(shortcut::shared_digits, t_stop != nullptr);
     }
     // While the shortcuts rest, this pair and the next go through a loop
-    // without them, as long as it settles them (see settle_usual_pairs).
-    bool usual_pair_tried = false;
+    // without them, as long as it settles them (settle_narrow_decimal_pairs).
+    bool narrow_pair_tried = false;
     if (t_stop == nullptr && room) {
-      if (int most = schedule.usual_pairs_due(); most > 0) {
-        settled_pairs done = settle_usual_pairs(s, j, j_end, t, t_end, most);
-        schedule.usual_pairs_took(done.count);
+      if (int most = schedule.narrow_pairs_due(); most > 0) {
+        settled_pairs done = settle_narrow_decimal_pairs(s, j, j_end, t, t_end, most);
+        schedule.narrow_pairs_took(done.count);
         if (done.count > 0) {
           j_next = done.judge_next;
           t_next = done.team_next;
           continue;
         }
-        usual_pair_tried = true;
+        narrow_pair_tried = true;
       }
     }
     if (t_stop == nullptr) {
       double judge_value, team_value;
       bool settled = false;
-      // The usual pair (settle_usual_pair), unless the loop above just found
-      // that it is not one. The judge's bytes are read afresh here: shared
-      // with the shortcuts above, their digit mask would be computed ahead
-      // of them for every pair, and the pairs that the shortcuts settle would
-      // take longer.
+      // The usual pair (settle_narrow_decimal_pair), unless the loop above
+      // just found that it is not one. The judge's bytes are read afresh
+      // here: shared with the shortcuts above, their digit mask would be
+      // computed ahead of them for every pair, and the pairs that the
+      // shortcuts settle would take longer.
       char const *judge_text = j;
       KEEP_APART(judge_text);
-      settled = room && !usual_pair_tried &&
-                (t_stop = settle_usual_pair(s, judge_text, t, j_stop)) != nullptr;
+      settled = room && !narrow_pair_tried &&
+                (t_stop = settle_narrow_decimal_pair(s, judge_text, t, j_stop)) != nullptr;
       plain_decimal judge_digits;
       if (!settled && (j_stop = parse_plain_decimal(j, j_end, judge_digits)) != nullptr &&
           j_stop != j_end && approximate_value(judge_digits, j_end, judge_value)) {
