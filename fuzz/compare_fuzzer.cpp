@@ -1,8 +1,9 @@
 // Fuzz target: the whole comparison. The first byte chooses the settings and
 // the read size, the rest is the judge answer and the team output split at the
-// first 0xFF byte. The fast engine must give exactly the plain path's verdict,
-// message and reported position; the sanitizers catch any bad access on the
-// way.
+// first 0xFF byte; an input of odd length runs the fast engine in the 32-byte
+// form (wide_blocks.h) where the processor has it. The fast engine must give
+// exactly the plain path's verdict, message and reported position; the
+// sanitizers catch any bad access on the way.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +13,7 @@
 
 #include "comparison/compare.h"
 #include "fast/fast_compare.h"
+#include "fast/wide_blocks.h"
 #include "in_process.h"
 
 namespace {
@@ -27,11 +29,16 @@ comparison_settings settings_from(unsigned char bits) {
   return s;
 }
 
+// With `wide`, the form chosen for the run and both readers wired to it, as
+// start-up does for a long judge answer.
 template <class Compare>
 run_outcome run(Compare compare, comparison_settings const &s, std::string const &judge_bytes,
-                std::string const &team_bytes, std::size_t read_size) {
+                std::string const &team_bytes, std::size_t read_size, bool wide) {
   byte_reader judge = reader_over(judge_bytes, read_size, "judge.ans");
   byte_reader team = reader_over(team_bytes, read_size, "standard input");
+  wide_blocks.avx2 = wide;
+  wire_wide_blocks(judge);
+  wire_wide_blocks(team);
   run_outcome outcome = capture_run([&] { compare(s, judge, team); });
   release(judge);
   release(team);
@@ -50,12 +57,15 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size
   std::string judge = rest.substr(0, split);
   std::string team = split == std::string::npos ? judge : rest.substr(split + 1);
 
-  run_outcome plain = run(compare_plain, s, judge, team, 64 * 1024);
-  run_outcome fast = run(compare_fast, s, judge, team, read_size);
+  static bool const wide_blocks_run_here = processor_has_avx2();
+  bool wide = size % 2 == 1 && wide_blocks_run_here;
+
+  run_outcome plain = run(compare_plain, s, judge, team, 64 * 1024, false);
+  run_outcome fast = run(compare_fast, s, judge, team, read_size, wide);
   if (!(plain == fast) || (plain.status != 42 && plain.status != 43)) {
-    std::fprintf(stderr, "plain: %d %s%s\nfast: %d %s%s\n", plain.status, plain.feedback.c_str(),
-                 plain.explanation.c_str(), fast.status, fast.feedback.c_str(),
-                 fast.explanation.c_str());
+    std::fprintf(stderr, "plain: %d %s%s\nfast%s: %d %s%s\n", plain.status, plain.feedback.c_str(),
+                 plain.explanation.c_str(), wide ? " (32-byte form)" : "", fast.status,
+                 fast.feedback.c_str(), fast.explanation.c_str());
     std::abort();
   }
   return 0;

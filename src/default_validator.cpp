@@ -39,5 +39,8 @@ int main(int argc, char **argv) {
   note_tolerances_not_in_force(settings, argv[0]);
 
   byte_reader team_output = standard_input(argv[0]);
+  choose_wide_blocks(input_size(judgeans.file));
+  wire_wide_blocks(judgeans);
+  wire_wide_blocks(team_output);
   compare_fast(settings, judgeans, team_output);
 }

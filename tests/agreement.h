@@ -95,9 +95,6 @@ run_outcome run_path(Compare compare, comparison_settings const &s, std::string 
                      std::string const &team_bytes, std::size_t read_size, input_source source,
                      bool wide, std::size_t &team_buffer,
                      read_failure failing = read_failure::none) {
-  // Chosen here for the run, not left to the reads: a run of megabytes in an
-  // earlier test would choose it for all the tests after it.
-  wide_blocks = {true, wide};
   piped_input judge_pipe, team_pipe;
   byte_reader judge, team;
   if (source == input_source::pipe) {
@@ -113,6 +110,11 @@ run_outcome run_path(Compare compare, comparison_settings const &s, std::string 
                ? reader_on(failing_socket(team_bytes), read_size, "standard input")
                : reader_over(team_bytes, read_size, "standard input");
   }
+  // The form chosen for the run and both readers wired to it, as start-up
+  // does, whatever the inputs' sizes.
+  wide_blocks.avx2 = wide;
+  wire_wide_blocks(judge);
+  wire_wide_blocks(team);
   run_outcome outcome = capture_run([&] { compare(s, judge, team); });
   team_buffer = team.capacity;
   release(judge); // closing the read ends lets the writers finish
@@ -149,11 +151,11 @@ paths_agree(comparison_settings const &s, std::string const &judge, std::string 
                         {"streamed turn", compare_streamed, true, false},
                         {"fast engine", compare_fast, true, false},
                         {"fast engine in 32-byte blocks", compare_fast, true, true}};
-  // Each run chooses its form of the long loops; after the last, the choice
-  // is left to the reads again, as in a run of the program.
-  struct undecided_after {
-    ~undecided_after() { wide_blocks = {false, false}; }
-  } leave_form_undecided;
+  // Each run chooses its form of the long loops; after the last, the
+  // portable one is left in force for the tests after.
+  struct portable_after {
+    ~portable_after() { wide_blocks.avx2 = false; }
+  } leave_portable_form;
   std::size_t team_buffer;
   std::size_t const reference_read = std::size_t{1} << 16;
   reference = run_path(compare_plain, s, judge, team, reference_read, input_source::memory_file,

@@ -5,6 +5,7 @@
 #include <tuple>
 #include <utility>
 
+#include "fast/wide_blocks.h"
 #include "in_process.h"
 #include "input/byte_reader.h"
 
@@ -89,10 +90,25 @@ TEST(ByteReader, ReadErrorIsAJudgeErrorNotTheEnd) {
   release(r);
 }
 
+// A newline_block_counter of blocks of 5 bytes, as the wide one counts in
+// blocks of its own: a block count that stops short of n, which the portable
+// loop must take on from there.
+std::size_t count_newline_blocks_of_5(char const *p, std::size_t n, std::uint64_t &newlines,
+                                      std::size_t &after_block) {
+  std::size_t start = 0;
+  for (; start + 5 <= n; start += 5) {
+    auto in_block = static_cast<std::uint64_t>(std::count(p + start, p + start + 5, '\n'));
+    newlines += in_block;
+    if (in_block != 0) after_block = start + 5;
+  }
+  return start;
+}
+
 // Every token's line, column and byte offset, and the end of input's, as the
-// input itself gives them, whatever the buffer size: bytes that left the
-// buffer are counted once, and a line longer than a block of the newline
-// count or than the buffer keeps its column.
+// input itself gives them, whatever the buffer size and whichever newline
+// block counter the reader has: bytes that left the buffer are counted once,
+// and a line longer than a block of the newline count or than the buffer
+// keeps its column.
 TEST(ByteReader, PositionsCountLinesAcrossRefills) {
   std::string const input = "a\n\nbb cc\r\n\n ddd\n" + std::string(300, 'e') + "\n\v\nf\n" +
                             std::string(500, 'g') + " h " + std::string(241, 'i') + "\nj";
@@ -106,36 +122,47 @@ TEST(ByteReader, PositionsCountLinesAcrossRefills) {
   std::vector<std::size_t> token_starts;
   for (std::size_t i = 0; i < input.size(); ++i)
     if (!is_space(input[i]) && (i == 0 || is_space(input[i - 1]))) token_starts.push_back(i);
-  // Newlines counted 16 bytes at a time, and 32 where the processor can.
-  for (auto [size, wide] : {std::pair{1, false},
-                            {2, false},
-                            {3, false},
-                            {7, false},
-                            {64, false},
-                            {1 << 16, false},
-                            {1, true},
-                            {7, true},
-                            {300, true},
-                            {1 << 16, true}}) {
-    if (wide && !processor_has_avx2()) continue;
-    wide_blocks = {true, wide};
+  // Newlines counted 16 bytes at a time, in blocks of 5 ahead of that, and 32
+  // where the processor can, as start-up wires a reader for the wide form.
+  enum class counter { portable, blocks_of_5, wide };
+  for (auto [size, form] : {std::pair{1, counter::portable},
+                            {2, counter::portable},
+                            {3, counter::portable},
+                            {7, counter::portable},
+                            {64, counter::portable},
+                            {1 << 16, counter::portable},
+                            {1, counter::blocks_of_5},
+                            {7, counter::blocks_of_5},
+                            {1 << 16, counter::blocks_of_5},
+                            {1, counter::wide},
+                            {7, counter::wide},
+                            {300, counter::wide},
+                            {1 << 16, counter::wide}}) {
+    if (form == counter::wide && !processor_has_avx2()) continue;
     byte_reader r = reader_over(input, static_cast<std::size_t>(size), "input");
+    if (form == counter::blocks_of_5) r.count_newline_blocks = count_newline_blocks_of_5;
+    if (form == counter::wide) {
+      wide_blocks.avx2 = true;
+      wire_wide_blocks(r);
+      // The reader keeps its counter whatever the choice becomes.
+      wide_blocks.avx2 = false;
+      ASSERT_NE(r.count_newline_blocks, nullptr);
+    }
     token t;
     std::size_t index = 0;
     while (read_token(r, t)) {
       ASSERT_LT(index, token_starts.size());
       input_position p = position_of(r, static_cast<std::size_t>(t.text - r.buf));
       EXPECT_EQ(std::make_tuple(p.line, p.column, p.offset), position_in_input(token_starts[index]))
-          << "token " << index << ", reads of " << size << (wide ? ", wide" : "");
+          << "token " << index << ", reads of " << size << ", counter " << static_cast<int>(form);
       ++index;
     }
     EXPECT_EQ(index, token_starts.size());
     input_position end = position_of(r, r.begin);
     EXPECT_EQ(std::make_tuple(end.line, end.column, end.offset), position_in_input(input.size()))
-        << size;
+        << size << ", counter " << static_cast<int>(form);
     release(r);
   }
-  wide_blocks = {false, false};
 }
 
 } // namespace

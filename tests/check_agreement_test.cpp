@@ -40,12 +40,13 @@ check_outcome check_in_process(std::string const &answer, std::vector<std::strin
   comparison_settings settings;
   option_fault fault;
   if (!parse_options(argc, argv.data(), 3, settings, fault)) throw std::runtime_error("options");
-  wide_blocks = {true, wide};
+  wide_blocks.avx2 = wide;
   check_counts_in_bulk = in_bulk;
   char *printed = nullptr;
   std::size_t printed_size = 0;
   check_output_stream = open_memstream(&printed, &printed_size);
   byte_reader r = reader_over(answer, read_size, "judge.ans");
+  wire_wide_blocks(r);
   check_outcome outcome;
   outcome.run = capture_run(
       [&] { check_answer("validator", "judge.ans", r, settings, argc, argv.data(), 3); });
@@ -54,7 +55,7 @@ check_outcome check_in_process(std::string const &answer, std::vector<std::strin
   std::free(printed);
   check_output_stream = nullptr;
   check_counts_in_bulk = true;
-  wide_blocks = {false, false};
+  wide_blocks.avx2 = false;
   judge_error_leaves_with = judge_error_status;
   release(r);
   return outcome;

@@ -915,6 +915,41 @@ TEST(FastEngine, LongStretchesWrittenAlike) {
   }
 }
 
+// Whatever the shortcuts and the loop of narrow decimal pairs settle or
+// miss, each shortcut rests at most its longest rest, 64 pairs (4096 for the
+// judge's layout): no record of misses, nor a run of pairs taken by the
+// loop, leaves one resting for good, which would cost an output every pair
+// after it.
+TEST(FastEngine, ShortcutsRestForBoundedStretches) {
+  random_engine r(64);
+  int const longest_rest[4] = {64, 64, 4096, 64}; // by shortcut
+  for (int round = 0; round < 200; ++round) {
+    shortcut_schedule schedule(true, true);
+    int resting[4] = {0, 0, 0, 0}; // pairs each shortcut has refused in a row
+    // Each round settles, or misses, mostly one way, as outputs do.
+    std::size_t settled_in_100 = pick(r, 101);
+    auto settles = [&] { return pick(r, 100) < settled_in_100; };
+    for (int pair = 0; pair < 20000; ++pair) {
+      auto tries = [&](shortcut s) {
+        int i = static_cast<int>(s);
+        bool tried = schedule.tries(s);
+        resting[i] = tried ? 0 : resting[i] + 1;
+        EXPECT_LE(resting[i], longest_rest[i]) << "shortcut " << i << ", pair " << pair;
+        return tried;
+      };
+      shortcut same_text = shortcut_schedule::same_text_for(pick(r, 2) == 0);
+      if (tries(same_text)) schedule.tried(same_text, settles());
+      if (tries(shortcut::alike_layout))
+        schedule.alike_layout_tried(settles() ? 48 + pick(r, 200) : pick(r, 2) * pick(r, 48));
+      if (tries(shortcut::shared_digits)) schedule.tried(shortcut::shared_digits, settles());
+      if (int most = schedule.narrow_pairs_due(); most > 0)
+        schedule.narrow_pairs_took(
+            settles() ? static_cast<int>(pick(r, static_cast<std::size_t>(most)) + 1) : 0);
+      if (testing::Test::HasFailure()) return;
+    }
+  }
+}
+
 // The bulk step's stretch against what it promises, in both forms: whole
 // tokens alike, none with n, e or p nor of 216 bytes or more, up to a
 // whitespace byte both hold; and as far as the 16-byte form goes.
@@ -935,18 +970,18 @@ TEST(FastEngine, BulkStretchKeepsItsPromise) {
     std::string t = j;
     if (pick(r, 2) == 0) t[pick(r, t.size())] = bytes[pick(r, sizeof bytes - 1)];
     auto room_bytes = static_cast<std::ptrdiff_t>(room);
-    wide_blocks = {true, false};
-    std::ptrdiff_t narrow = same_tokens_in_bulk(j.data(), t.data(), room_bytes);
-    std::ptrdiff_t wide = narrow;
+    wide_blocks.avx2 = false;
+    std::ptrdiff_t by_16 = same_tokens_in_bulk(j.data(), t.data(), room_bytes);
+    std::ptrdiff_t by_32 = by_16;
     static bool const wide_blocks_run_here = processor_has_avx2();
     if (wide_blocks_run_here) {
-      wide_blocks = {true, true};
-      wide = same_tokens_in_bulk(j.data(), t.data(), room_bytes);
+      wide_blocks.avx2 = true;
+      by_32 = same_tokens_in_bulk(j.data(), t.data(), room_bytes);
     }
-    wide_blocks = {false, false};
-    ASSERT_EQ(wide, narrow) << testing::PrintToString(j) << "\n" << testing::PrintToString(t);
-    if (narrow == 0) continue;
-    auto length = static_cast<std::size_t>(narrow);
+    wide_blocks.avx2 = false;
+    ASSERT_EQ(by_32, by_16) << testing::PrintToString(j) << "\n" << testing::PrintToString(t);
+    if (by_16 == 0) continue;
+    auto length = static_cast<std::size_t>(by_16);
     ASSERT_LT(length, room);
     ASSERT_TRUE(is_space(static_cast<unsigned char>(j[length])) && t[length] == j[length]);
     ASSERT_EQ(j.substr(0, length), t.substr(0, length));

@@ -64,6 +64,14 @@ std::string empty_lines() {
   return "1" + std::string(1000000, '\n') + "2";
 }
 
+// A judge answer long enough that start-up chooses the 32-byte loops, where
+// the processor has them: 1.5 million lines.
+int const long_answer_lines = 1500000;
+
+std::string long_answer() {
+  return repeated("12\n", long_answer_lines - 1) + "end";
+}
+
 // Team outputs of every shape: all byte values, long lines, many empty lines.
 // Too big to run through one-byte reads in process, so only end to end. Each
 // is made when its test runs: every test runs in a process of its own, which
@@ -112,6 +120,18 @@ shape const team_output_shapes[] = {
      }},
     {"million_empty_lines_against_one",
      [] { return comparison_case{"", empty_lines(), "1\n2", {}, 42, correct}; }},
+    {"long_answer_changed_near_its_end",
+     [] {
+       std::string team = repeated("12\n", long_answer_lines - 2) + "12 end";
+       int const offset = 3 * (long_answer_lines - 2) + 2;
+       return comparison_case{"",
+                              long_answer(),
+                              team,
+                              {"space_change_sensitive"},
+                              43,
+                              "Space change error: got 32 expected 10\n",
+                              {long_answer_lines - 1, offset, long_answer_lines - 1, offset}};
+     }},
     {"million_empty_lines_against_one_exact",
      [] {
        return comparison_case{"",          empty_lines(),

@@ -2,6 +2,7 @@
 // emptying the output, directories, and paths in UTF-8.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -100,6 +101,42 @@ TEST(Platform, LargeBuffersGrowKeepingTheirBytes) {
   std::memset(buffer + size, 'x', grown - size);
   EXPECT_EQ(buffer[grown - 1], 'x');
   free_large_buffer(buffer, grown);
+}
+
+// The size of a regular file, read or not, and none for what has no size
+// to give (a directory, a pipe), on which the wide loops' choice rests.
+TEST(Platform, InputSizeOfRegularFilesAlone) {
+  std::string dir = scratch_directory();
+  for (std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{70000}}) {
+    write_file(dir + "sized", std::string(size, '7'));
+    input_file in;
+    ASSERT_TRUE(open_input((dir + "sized").c_str(), in));
+    EXPECT_EQ(input_size(in), static_cast<std::int64_t>(size));
+    char byte;
+    if (size > 0) {
+      EXPECT_EQ(read_input(in, &byte, 1), 1);
+    }
+    EXPECT_EQ(input_size(in), static_cast<std::int64_t>(size)) << "after a read";
+    close_input(in);
+  }
+  input_file directory;
+  ASSERT_TRUE(open_input(dir.c_str(), directory));
+  EXPECT_EQ(input_size(directory), -1);
+  close_input(directory);
+#if defined(_WIN32)
+  HANDLE read_end, write_end;
+  ASSERT_TRUE(CreatePipe(&read_end, &write_end, nullptr, 0));
+  input_file piped{read_end};
+  EXPECT_EQ(input_size(piped), -1);
+  CloseHandle(write_end);
+#else
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  input_file piped{ends[0]};
+  EXPECT_EQ(input_size(piped), -1);
+  close(ends[1]);
+#endif
+  close_input(piped);
 }
 
 TEST(Platform, PathsInUtf8) {

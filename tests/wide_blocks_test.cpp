@@ -117,19 +117,49 @@ TEST(WideBlocks, NewlineBlocksCountAsBytesDo) {
 
 #endif
 
-// Where the form is chosen: not before an input has read a few megabytes,
-// then once.
-TEST(WideBlocks, ChosenOnceAnInputIsLong) {
-  wide_blocks = {false, false};
-  choose_wide_blocks_once_long(wide_blocks_from - 1);
-  EXPECT_FALSE(wide_blocks.decided);
-  choose_wide_blocks_once_long(wide_blocks_from);
-  EXPECT_TRUE(wide_blocks.decided);
-  EXPECT_EQ(wide_blocks.avx2, processor_has_avx2());
-  wide_blocks = {true, !processor_has_avx2()};
-  choose_wide_blocks_once_long(wide_blocks_from * 2);
-  EXPECT_EQ(wide_blocks.avx2, !processor_has_avx2()); // decided already: left alone
-  wide_blocks = {false, false};
+// A stand-in for the question to the processor, which counts how often it
+// is asked.
+int processor_asked = 0;
+bool processor_answer = false;
+bool ask_stand_in() {
+  ++processor_asked;
+  return processor_answer;
+}
+
+// The form is chosen from the judge answer's size: below wide_blocks_from
+// bytes, or with no size (a pipe), the processor is never asked and the
+// portable loops run; from there on it is asked once, and its answer is the
+// form. A reader wired after the choice counts newlines in that form.
+TEST(WideBlocks, ChosenFromTheJudgeAnswersSize) {
+  struct choice {
+    std::int64_t judge_answer_size;
+    bool processor_has_avx2;
+    bool wide;
+  } const choices[] = {{-1, true, false},
+                       {0, true, false},
+                       {100, true, false},
+                       {wide_blocks_from - 1, true, false},
+                       {wide_blocks_from, true, true},
+                       {wide_blocks_from, false, false},
+                       {std::int64_t{1} << 40, true, true},
+                       {std::int64_t{1} << 40, false, false}};
+  for (choice const &c : choices) {
+    processor_asked = 0;
+    processor_answer = c.processor_has_avx2;
+    wide_blocks.avx2 = !c.wide; // what an earlier choice left
+    choose_wide_blocks(c.judge_answer_size, ask_stand_in);
+    EXPECT_EQ(wide_blocks.avx2, c.wide) << c.judge_answer_size;
+    EXPECT_EQ(processor_asked, c.judge_answer_size >= wide_blocks_from ? 1 : 0)
+        << c.judge_answer_size;
+    byte_reader r;
+    wire_wide_blocks(r);
+#if WIDE_BLOCKS_AVX2
+    EXPECT_EQ(r.count_newline_blocks, c.wide ? count_newline_blocks_avx2 : nullptr);
+#else
+    EXPECT_EQ(r.count_newline_blocks, nullptr);
+#endif
+  }
+  wide_blocks.avx2 = false;
 }
 
 } // namespace

@@ -149,5 +149,6 @@ inline byte_reader checked_answer;
   checked_answer.program = program;
   checked_answer.source = path;
   checked_answer.role = "judge answer";
+  choose_bulk_form(checked_answer);
   check_answer(program, path, checked_answer, settings, argc, argv, 3);
 }

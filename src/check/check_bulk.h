@@ -12,8 +12,10 @@
 
 #include "fast/approximate_value.h"
 #include "fast/wide_blocks.h"
+#include "input/byte_reader.h"
 #include "numbers/digit_blocks.h"
 #include "run/settings.h"
+#include "system/platform.h"
 
 // Whether a decimal whose last digit has the unit 10^unit_exponent and whose
 // first significant one the unit 10^leading_exponent (both within 300 of 0)
@@ -148,6 +150,14 @@ AVX2_FUNCTION inline decimals_in_bulk count_decimals_avx2(char const *p, std::si
   return count_decimals(p, n, t, decimal_masks_avx2);
 }
 #endif
+
+// The form of the bulk count for the run, chosen as the comparison chooses
+// it: from the answer's size, asking the processor only for a long one; the
+// reader's newline count follows it.
+inline void choose_bulk_form(byte_reader &answer) {
+  choose_wide_blocks(input_size(answer.file));
+  wire_wide_blocks(answer);
+}
 
 inline decimals_in_bulk count_decimals_in_bulk(char const *p, std::size_t n,
                                                decade_table const &t) {

@@ -28,7 +28,7 @@ inline bool refill_with_stop(byte_reader &r) {
 // The decimals that count_decimals_in_bulk took, counted as the walk counts
 // each token and newline.
 inline void take_decimals_in_bulk(answer_walk &w, byte_reader &r, decimals_in_bulk const &done) {
-  newline_count c = count_newlines(r.buf + r.begin, done.length);
+  newline_count c = count_newlines(r.count_newline_blocks, r.buf + r.begin, done.length);
   if (c.newlines > 0) {
     w.line += c.newlines;
     w.line_start = offset_of(r, r.buf + r.begin + c.after_last);

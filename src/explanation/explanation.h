@@ -91,7 +91,7 @@ struct line_window {
 // buffer and from the kept tail.
 inline line_window window_before(byte_reader const &r, std::size_t index) {
   line_window w;
-  newline_count c = count_newlines(r.buf, index);
+  newline_count c = count_newlines(r.count_newline_blocks, r.buf, index);
   std::size_t before_in_buffer = index - c.after_last;
   std::size_t from_buffer = std::min(before_in_buffer, context_before);
   std::size_t from_tail =

@@ -3,7 +3,7 @@
 // (a team that prints as the judge did, from values a little apart). Runs of
 // such pairs are settled 64 bytes at a time, from byte masks of both inputs,
 // by the two rules the pair loop applies to them one at a time: texts
-// written alike (same_short_tokens) and digits shared through the point and
+// written alike (same_tokens_in_window) and digits shared through the point and
 // enough after it (settle_by_shared_digits, by shared_digit_rule). The first
 // pair of any other kind ends the run, for the pair loop to take.
 #pragma once
@@ -71,7 +71,7 @@ AVX2_FUNCTION inline layout_masks layout_masks_avx2(char const *j, char const *t
 // digits. Each pair of them is then settled
 // - when the two are alike and the judge's starts as no number does, or holds
 //   no n, e or p: the same text, or the same value, finite (fewer than 64
-//   bytes with no exponent, infinity or NaN), as in same_short_tokens;
+//   bytes with no exponent, infinity or NaN), as in same_tokens_in_window;
 // - when the judge's is [-] digits . digits, below 32 bytes, and the two
 //   share its digits through the point and as many after it as the rule
 //   needs, at least one where it has no integer digit, as in

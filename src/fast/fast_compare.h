@@ -106,7 +106,7 @@ inline std::size_t after_last_space(unsigned char const *p, std::size_t from, st
 // output: they equal the judge's bytes from judge.begin on.
 //
 // Out of line: inlined into compare_fast's loop, equal_prefix's loop runs
-// short of registers and the bulk skip slows by some 5%.
+// out of registers and the bulk skip slows down.
 OUT_OF_LINE inline std::size_t skip_equal_stretch(byte_reader &judge, byte_reader &team,
                                                   byte_map const &fold, bool fold_case,
                                                   bool whitespace_free) {
@@ -248,7 +248,7 @@ IN_LINE inline char const *settle_by_shared_digits(shared_digit_rule const &rule
 
 // Whether p holds an e (either case) and after it, and its sign if any, two
 // digits at most: the exponent of a number that stays finite.
-inline bool is_short_exponent(char const *p) {
+inline bool is_two_digit_exponent(char const *p) {
   auto digit = [p](int i) { return is_decimal_digit(static_cast<unsigned char>(p[i])); };
   int sign = (p[1] == '+') | (p[1] == '-');
   return (p[0] | 0x20) == 'e' && !(digit(1 + sign) && digit(2 + sign) && digit(3 + sign));
@@ -275,7 +275,7 @@ template <class Mask> std::uint64_t mask_of_32_bytes(Mask mask, int from) {
 // 10^(59 + 99) (or 16^57 in hexadecimal, which needs a p for an exponent),
 // so v is finite, |v - v| = 0, and 0 <= tolerance passes for any absolute
 // one and for any finite relative one (|v| * rel is a number, at least 0).
-inline std::ptrdiff_t same_short_tokens(char const *j, char const *t) {
+inline std::ptrdiff_t same_tokens_in_window(char const *j, char const *t) {
   auto space = [j](int i) { return space_bits(j + i); };
   auto alike = [j, t](int i) { return equal_bits(j + i, t + i); };
   auto letter = [j](int i) { return exponent_or_n_bits(j + i); };
@@ -310,7 +310,7 @@ inline std::ptrdiff_t same_short_tokens(char const *j, char const *t) {
     if (!starts_as_number(j + start)) {
       // The token's other letters need no look.
       letters &= ~std::uint64_t{0} << (at + count_trailing_zeros(spaces >> at));
-    } else if (is_short_exponent(j + at)) {
+    } else if (is_two_digit_exponent(j + at)) {
       letters &= letters - 1;
     } else {
       // The stretch ends on the whitespace byte before this token.
@@ -320,14 +320,14 @@ inline std::ptrdiff_t same_short_tokens(char const *j, char const *t) {
   return length;
 }
 
-// Past same_short_tokens's 60 bytes, for an output printed like the judge's:
+// Past same_tokens_in_window's 60 bytes, for an output printed like the judge's:
 // the length of the longest stretch at j of whole tokens that t holds alike
 // byte for byte, each shorter than 200 bytes and holding no n, e or p in
 // either case, up to a whitespace byte that both hold; 0 when there is none.
 // Read sixteen bytes at a time (or 32, each half taken as 16) within the
 // first `room` bytes at j and at t.
 //
-// Why that is exact: as in same_short_tokens, each token is accepted as the
+// Why that is exact: as in same_tokens_in_window, each token is accepted as the
 // same text, or as the same value v where it is a number, with |v - v| = 0
 // within any tolerance the rule accepts one value under, as long as v is
 // finite. Without n there is no inf or nan, without e or p no exponent, so
@@ -387,47 +387,27 @@ inline std::ptrdiff_t same_tokens_in_bulk(char const *j, char const *t, std::ptr
   return last_space < 0 ? 0 : last_space;
 }
 
-// A shortcut that an output printed otherwise than the judge's seldom takes:
-// after a few misses in a row, it is tried only now and then, so that such
-// an output pays little for it.
-struct occasional_shortcut {
-  int pause = 0, misses_in_a_row = 0;
-};
-
-inline bool is_due(occasional_shortcut &c) {
-  if (c.pause == 0) return true;
-  --c.pause;
-  return false;
-}
-
-// With `growing`, each further miss doubles the rest, up to 4096 pairs: for a
-// shortcut whose tries cost a pair's work or more.
-inline void count_try(occasional_shortcut &c, bool taken, bool growing = false) {
-  // Counted up to a bound: an output of hundreds of gigabytes must not wrap it.
-  c.misses_in_a_row = taken ? 0 : std::min(c.misses_in_a_row + 1, 1 << 20);
-  if (c.misses_in_a_row >= 4) c.pause = growing ? 64 << std::min(c.misses_in_a_row - 4, 6) : 64;
-}
-
 // Whether two plain decimals' leading digits (read_leading_digits) say that
 // they have one value, written alike or not ("0.00002084" and "2.084e-05").
 // With no more than 16 significant digits each, the leading digits are the
 // whole mantissa, normalised to 16 digits with the first other than 0 (or all
 // 0): equal digits, signs and powers mean equal values, which read to one
 // double, finite (below 10^296). Such a pair is within tolerance where
-// the rule accepts one value (see same_short_tokens).
+// the rule accepts one value (see same_tokens_in_window).
 inline bool same_value(leading_digits const &a, leading_digits const &b) {
   return a.digits == b.digits && a.negative == b.negative && a.q == b.q && a.significant <= 16 &&
          b.significant <= 16;
 }
 
-// The usual pair that no shortcut settles: two short decimals, or a team that
-// prints its doubles in hexadecimal, whose value, exact, stands for an
-// approximate one (see surely_within_tolerance), both ending at whitespace
-// within the 64 bytes readable at j and at t. The end of the team's number,
-// with the judge's in j_stop, when the values are surely within tolerance;
-// else null.
-IN_LINE inline char const *short_decimal_pair(comparison_settings const &s, char const *j,
-                                              char const *t, char const *&j_stop) {
+// The usual pair that no shortcut settles: two narrow decimals, which end at
+// whitespace within their first 32 bytes with 16 mantissa digits at most
+// (short_decimal_value reads them in one pass), or a team that prints its
+// doubles in hexadecimal, whose value, exact, stands for an approximate one
+// (see surely_within_tolerance), both ending at whitespace within the 64
+// bytes readable at j and at t. The end of the team's number, with the
+// judge's in j_stop, when the values are surely within tolerance; else null.
+IN_LINE inline char const *settle_narrow_decimal_pair(comparison_settings const &s, char const *j,
+                                                      char const *t, char const *&j_stop) {
   double judge_value, team_value;
   if ((j_stop = narrow_decimal_value(j, judge_value)) == nullptr) return nullptr;
   char const *t_stop = starts_hexadecimal(t) ? read_buffered_hex_number(t, team_value)
@@ -443,28 +423,29 @@ struct settled_pairs {
   int count;
 };
 
-// Up to `most` pairs in a row that short_decimal_pair settles, whitespace
-// being free: what accept_number_pairs does with them while its shortcuts
-// rest, in a loop of its own, where a pair costs 5 to 7% fewer instructions
-// than there (no shortcut's bookkeeping, fewer values held across the turn).
+// Up to `most` pairs in a row that settle_narrow_decimal_pair settles,
+// whitespace being free: what accept_number_pairs does with them while its
+// shortcuts rest, in a loop of its own, where a pair costs fewer
+// instructions than there (no shortcut's bookkeeping, fewer values held
+// across the turn).
 // The positions come back in a struct, not through references: a reference
 // to its position variables makes the compiler keep them in memory for every
 // pair of accept_number_pairs, which costs the pairs of outputs printed like
 // the judge's.
-OUT_OF_LINE inline settled_pairs settle_short_decimal_pairs(comparison_settings const &s,
-                                                            char const *j, char const *j_end,
-                                                            char const *t, char const *t_end,
-                                                            int most) {
+OUT_OF_LINE inline settled_pairs settle_narrow_decimal_pairs(comparison_settings const &s,
+                                                             char const *j, char const *j_end,
+                                                             char const *t, char const *t_end,
+                                                             int most) {
   settled_pairs done = {j, t, 0};
   while (done.count < most) {
     // The whitespace skip and the room test of accept_number_pairs, written
     // out again: through helpers shared with it, the compiler lays out this
-    // loop otherwise, and it takes some 4% longer.
+    // loop otherwise, and it takes longer.
     while (j < j_end && is_space(*j)) ++j;
     while (t < t_end && is_space(*t)) ++t;
     if (j_end - j < 64 || t_end - t < 64) break;
     char const *j_stop;
-    char const *t_stop = short_decimal_pair(s, j, t, j_stop);
+    char const *t_stop = settle_narrow_decimal_pair(s, j, t, j_stop);
     if (t_stop == nullptr) break;
     done.judge_next = j = j_stop + 1;
     done.team_next = t = t_stop + 1;
@@ -472,6 +453,117 @@ OUT_OF_LINE inline settled_pairs settle_short_decimal_pairs(comparison_settings 
   }
   return done;
 }
+
+// The shortcuts of accept_number_pairs, in the order a pair tries them.
+// Each settles a pair (or a run of pairs) when it applies, and costs its try
+// when it does not.
+enum class shortcut {
+  // Tokens written alike (same_tokens_in_window), tried apart for tokens
+  // that start as numbers do (a digit, a sign or a point, among a few other
+  // bytes) and for the others: in lines such as "Case #3: 0.25", the words
+  // are written alike and the numbers seldom are, and a shared record of
+  // misses would never rest.
+  same_text_other,
+  same_text_number,
+  // Runs of pairs in the judge's layout (alike_layout.h), settled in bulk.
+  alike_layout,
+  // Numbers settled by the digits they share (settle_by_shared_digits).
+  shared_digits,
+};
+
+// Which shortcuts a pair tries, and when each rests: the policy of
+// accept_number_pairs in one place.
+//
+// The texts written alike and the judge's layout are tried only where the
+// rule accepts one text; the loop of narrow decimal pairs only where
+// whitespace is free, as it skips whitespace. An output printed otherwise
+// than the judge's seldom takes a shortcut, so that one missed four times in
+// a row rests: it is tried only once in 64 pairs, and such an output pays
+// little for it. The judge's layout, whose tries cost a pair's work or more,
+// rests twice as long after each further miss, up to 4096 pairs. While both
+// shortcuts that a number would try rest, pairs go through a loop of their
+// own (settle_narrow_decimal_pairs), which rests 64 pairs after a try that
+// took none: an output whose numbers are not narrow decimals pays for it now
+// and then only.
+class shortcut_schedule {
+public:
+  shortcut_schedule(bool same_text_accepted, bool whitespace_free)
+      : same_text_accepted_(same_text_accepted), whitespace_free_(whitespace_free) {}
+
+  // The texts-alike shortcut of a token that starts as a number does, or of
+  // another.
+  static shortcut same_text_for(bool starts_as_number) {
+    return starts_as_number ? shortcut::same_text_number : shortcut::same_text_other;
+  }
+
+  // Whether the pair at hand tries `s`. A resting shortcut counts the pair
+  // towards its rest.
+  bool tries(shortcut s) {
+    if (s != shortcut::shared_digits && !same_text_accepted_) return false;
+    record &r = of(s);
+    if (r.pause == 0) return true;
+    --r.pause;
+    return false;
+  }
+
+  // After a try of `s`: whether it settled the pair.
+  void tried(shortcut s, bool taken) {
+    record &r = of(s);
+    // Counted up to a bound: an output of hundreds of gigabytes must not
+    // wrap it.
+    r.misses_in_a_row = taken ? 0 : std::min(r.misses_in_a_row + 1, 1 << 20);
+    if (r.misses_in_a_row >= 4)
+      r.pause = s == shortcut::alike_layout ? 64 << std::min(r.misses_in_a_row - 4, 6) : 64;
+  }
+
+  // After a try of the judge's layout that settled `bytes` of each input.
+  void alike_layout_tried(std::size_t bytes) {
+    // A pair or two is no run: they would pay for a window each.
+    tried(shortcut::alike_layout, bytes >= 48);
+    // A run counts for the shared digits too, whose rule it applies in bulk:
+    // they are left the pairs it could not settle, and would rest for them.
+    if (bytes > 0) tried(shortcut::shared_digits, true);
+  }
+
+  // How many pairs in a row the loop of narrow decimal pairs may take now, the pair
+  // at hand first; 0 when the pair goes on alone. The pair at hand has
+  // counted towards the shortcuts' rests already; each pair after it counts
+  // towards them too (narrow_pairs_took), as it would have one by one.
+  int narrow_pairs_due() {
+    if (!whitespace_free_) return 0;
+    int resting = std::min(of(shortcut::same_text_number).pause, of(shortcut::shared_digits).pause);
+    if (resting == 0) return 0;
+    if (narrow_pairs_rest_ > 0) {
+      --narrow_pairs_rest_;
+      return 0;
+    }
+    return 1 + resting;
+  }
+
+  // After the loop of narrow decimal pairs took `count` pairs.
+  void narrow_pairs_took(int count) {
+    if (count == 0) {
+      narrow_pairs_rest_ = 64;
+      return;
+    }
+    of(shortcut::same_text_number).pause -= count - 1;
+    of(shortcut::shared_digits).pause -= count - 1;
+  }
+
+private:
+  struct record {
+    int pause = 0, misses_in_a_row = 0;
+  };
+
+  record &of(shortcut s) { return records_[static_cast<int>(s)]; }
+
+  // Settings kept here, read once: the calls of accept_number_pairs could
+  // change them, for all the compiler knows, so that it would read them
+  // again on every pair.
+  bool const same_text_accepted_, whitespace_free_;
+  record records_[4]; // by shortcut
+  int narrow_pairs_rest_ = 0;
+};
 
 // Under a tolerance, the common pairs: two tokens written alike, or two
 // number tokens within tolerance, all ending inside the buffered bytes. The
@@ -498,17 +590,7 @@ inline void accept_number_pairs(comparison_settings const &s, shared_digit_rule 
   // compiler knows, so that it would read them again on every pair.
   bool const whitespace_exact = s.space_change_sensitive;
   bool const same_text_accepted = rule.same_text_accepted;
-  // Texts written alike are tried apart for tokens that start as numbers do
-  // (a digit, a sign or a point, among a few other bytes) and for the
-  // others: in lines such as "Case #3: 0.25", the words are written alike and
-  // the numbers seldom are, and a shared record of misses would never rest.
-  occasional_shortcut same_text[2], shared_digits;
-  // Runs of pairs in the judge's layout (alike_layout.h), settled in bulk.
-  occasional_shortcut alike_layout;
-  // Pairs before the loop of settle_short_decimal_pairs is tried again, after
-  // it took none: an output whose numbers are not short decimals pays for it
-  // now and then only.
-  int runs_apart_rest = 0;
+  shortcut_schedule schedule(same_text_accepted, !whitespace_exact);
   for (;;) {
     char const *j = j_next;
     char const *t = t_next;
@@ -524,73 +606,62 @@ inline void accept_number_pairs(comparison_settings const &s, shared_digit_rule 
     char const *j_stop = nullptr, *t_stop = nullptr;
     bool room = j_end - j >= 64 && t_end - t >= 64;
     // Starts as numbers do: a byte from '+' to '9'. *j is read only with room.
-    occasional_shortcut &same_text_here =
-        same_text[room && static_cast<unsigned char>(*j - '+') <= '9' - '+'];
-    if (room && same_text_accepted && is_due(same_text_here)) {
-      std::ptrdiff_t length = same_short_tokens(j, t);
+    shortcut same_text =
+        shortcut_schedule::same_text_for(room && static_cast<unsigned char>(*j - '+') <= '9' - '+');
+    if (room && schedule.tries(same_text)) {
+      std::ptrdiff_t length = same_tokens_in_window(j, t);
       // Nearly all 60 bytes alike: the output may be printed like the judge's
       // for long.
       if (length >= 48)
         length = std::max(length, same_tokens_in_bulk(j, t, std::min(j_end - j, t_end - t) - 64));
-      count_try(same_text_here, length > 0);
+      schedule.tried(same_text, length > 0);
       if (length > 0) {
         j_stop = j + length;
         t_stop = t + length;
       }
     }
-    // Texts not alike, perhaps in the judge's layout. A run settled so counts
-    // for the shared digits too, whose rule it applies in bulk: they are left
-    // the pairs it could not settle, and would rest for them.
-    if (t_stop == nullptr && room && same_text_accepted && is_due(alike_layout)) {
+    // Texts not alike, perhaps in the judge's layout.
+    if (t_stop == nullptr && room && schedule.tries(shortcut::alike_layout)) {
       std::size_t settled = settle_alike_layout(rule, j, static_cast<std::size_t>(j_end - j), t,
                                                 static_cast<std::size_t>(t_end - t));
-      // A pair or two is no run: they would pay for a window each.
-      count_try(alike_layout, settled >= 48, true);
+      schedule.alike_layout_tried(settled);
       if (settled > 0) {
-        count_try(shared_digits, true);
         j_next = j + settled;
         t_next = t + settled;
         continue;
       }
     }
-    if (t_stop == nullptr && room && is_due(shared_digits)) {
+    if (t_stop == nullptr && room && schedule.tries(shortcut::shared_digits)) {
       t_stop = settle_by_shared_digits(rule, j, t, j_stop);
-      count_try(shared_digits, t_stop != nullptr);
+      schedule.tried(shortcut::shared_digits, t_stop != nullptr);
     }
-    // While both shortcuts that a number would try rest, this pair and the
-    // next go through a loop without them, as long as the short values
-    // settle them (see settle_short_decimal_pairs). This pair has had its
-    // turn at each shortcut; every pair after it takes one more.
-    bool short_values_tried = false;
-    int resting = std::min(same_text[1].pause, shared_digits.pause);
-    if (t_stop == nullptr && !whitespace_exact && room && resting > 0) {
-      if (runs_apart_rest > 0) {
-        --runs_apart_rest;
-      } else {
-        settled_pairs done = settle_short_decimal_pairs(s, j, j_end, t, t_end, 1 + resting);
+    // While the shortcuts rest, this pair and the next go through a loop
+    // without them, as long as it settles them (settle_narrow_decimal_pairs).
+    bool narrow_pair_tried = false;
+    if (t_stop == nullptr && room) {
+      if (int most = schedule.narrow_pairs_due(); most > 0) {
+        settled_pairs done = settle_narrow_decimal_pairs(s, j, j_end, t, t_end, most);
+        schedule.narrow_pairs_took(done.count);
         if (done.count > 0) {
-          same_text[1].pause -= done.count - 1;
-          shared_digits.pause -= done.count - 1;
           j_next = done.judge_next;
           t_next = done.team_next;
           continue;
         }
-        short_values_tried = true;
-        runs_apart_rest = 64;
+        narrow_pair_tried = true;
       }
     }
     if (t_stop == nullptr) {
       double judge_value, team_value;
       bool settled = false;
-      // The usual pair (short_decimal_pair), unless the loop above just found
-      // that it is not one. The judge's bytes are read afresh here:
-      // shared with the shortcuts above, their digit mask would be computed
-      // ahead of them for every pair, and the pairs that the shortcuts settle
-      // would take some 7% longer.
+      // The usual pair (settle_narrow_decimal_pair), unless the loop above
+      // just found that it is not one. The judge's bytes are read afresh
+      // here: shared with the shortcuts above, their digit mask would be
+      // computed ahead of them for every pair, and the pairs that the
+      // shortcuts settle would take longer.
       char const *judge_text = j;
       KEEP_APART(judge_text);
-      settled = room && !short_values_tried &&
-                (t_stop = short_decimal_pair(s, judge_text, t, j_stop)) != nullptr;
+      settled = room && !narrow_pair_tried &&
+                (t_stop = settle_narrow_decimal_pair(s, judge_text, t, j_stop)) != nullptr;
       plain_decimal judge_digits;
       if (!settled && (j_stop = parse_plain_decimal(j, j_end, judge_digits)) != nullptr &&
           j_stop != j_end && approximate_value(judge_digits, j_end, judge_value)) {

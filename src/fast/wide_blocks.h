@@ -5,15 +5,17 @@
 // a time (fast_compare.h, byte_reader.h), and each form gives the same
 // result for every input; the tests hold them to it.
 //
-// The form is chosen once per run, and only once an input has read a few
-// megabytes: asking the processor what it has takes three cpuid
-// instructions, each of which a virtual machine may trap (some 6 us apiece
-// on the benchmark machine, a few percent of a small run), while the wide
-// loops save about that much on every half megabyte read.
+// The form is chosen once, at start-up, from the judge answer's size: only
+// for a judge answer of a few megabytes is the processor asked what it has.
+// The question takes three cpuid instructions, each of which a virtual
+// machine may trap, a cost a small run would notice, while the wide loops
+// save about as much on every half megabyte read.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+#include "input/byte_reader.h"
 
 #if defined(__GNUC__) && defined(__x86_64__)
 #include <immintrin.h>
@@ -24,14 +26,13 @@
 #define AVX2_FUNCTION __attribute__((target("avx2,bmi,bmi2")))
 #endif
 
-// Bytes an input has read when the form is chosen.
-constexpr std::uint64_t wide_blocks_from = std::uint64_t{4} << 20;
+// The judge answer's size from which the wide loops are considered.
+constexpr std::int64_t wide_blocks_from = std::int64_t{4} << 20;
 
 struct wide_blocks_choice {
-  bool decided;
-  bool avx2; // the wide loops run
+  bool avx2 = false; // the wide loops run
 };
-inline wide_blocks_choice wide_blocks = {false, false};
+inline wide_blocks_choice wide_blocks;
 
 #if WIDE_BLOCKS_AVX2
 
@@ -134,10 +135,8 @@ AVX2_FUNCTION inline same_token_masks same_token_masks_avx2(char const *j, char 
           static_cast<unsigned>(bits_of_avx2(space_bytes_avx2(x)))};
 }
 
-// Counts the newlines of p[0, n) in whole blocks of 256 bytes: adds them to
-// `newlines`, sets after_block to the end of the last block that has one (if
-// any), and returns where the blocks end. Each byte lane of the sum counts 8
-// bytes of a block at most, so it cannot wrap.
+// A newline_block_counter (byte_reader.h) in whole blocks of 256 bytes. Each
+// byte lane of the sum counts 8 bytes of a block at most, so it cannot wrap.
 AVX2_FUNCTION inline std::size_t count_newline_blocks_avx2(char const *p, std::size_t n,
                                                            std::uint64_t &newlines,
                                                            std::size_t &after_block) {
@@ -167,11 +166,21 @@ inline bool processor_has_avx2() {
 
 #endif
 
-inline void choose_wide_blocks() {
-  wide_blocks = {true, processor_has_avx2()};
+// Chooses the form for the run, from the judge answer's size in bytes (-1
+// where it has none: a pipe, say), which bounds what a run reads: the team
+// output is read as far as the judge's tokens go, and a token past them.
+// `has_avx2` is the question to the processor.
+inline void choose_wide_blocks(std::int64_t judge_answer_size,
+                               bool (*has_avx2)() = processor_has_avx2) {
+  wide_blocks.avx2 = judge_answer_size >= wide_blocks_from && has_avx2();
 }
 
-// Called after each read with the bytes an input has read so far.
-inline void choose_wide_blocks_once_long(std::uint64_t bytes_read) {
-  if (bytes_read >= wide_blocks_from && !wide_blocks.decided) choose_wide_blocks();
+// Gives a reader the newline count of the chosen form (byte_reader.h, which
+// knows nothing of the forms): the wide loop, or none, the portable one.
+inline void wire_wide_blocks(byte_reader &r) {
+#if WIDE_BLOCKS_AVX2
+  r.count_newline_blocks = wide_blocks.avx2 ? count_newline_blocks_avx2 : nullptr;
+#else
+  r.count_newline_blocks = nullptr;
+#endif
 }

@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "fast/wide_blocks.h"
 #include "run/verdict.h"
 #include "support/byte_classes.h"
 #include "support/compiler.h"
@@ -23,6 +22,13 @@
 // the difference, and from it on.
 constexpr std::size_t context_before = 40;
 constexpr std::size_t context_after = 40;
+
+// A loop that counts the newlines of p[0, n) in whole blocks of its own size,
+// ahead of count_newlines' portable loop: adds them to `newlines`, sets
+// after_block to the end of the last block that has one (if any), and returns
+// where the blocks end.
+using newline_block_counter = std::size_t (*)(char const *p, std::size_t n, std::uint64_t &newlines,
+                                              std::size_t &after_block);
 
 struct byte_reader {
   input_file file;
@@ -73,6 +79,9 @@ struct byte_reader {
   // a long token from being filled, and its memory touched, beyond the token.
   // Tests make it 1 so that every token crosses a refill.
   std::size_t read_size = 64 * 1024;
+  // The newline count's loop for long stretches, which start-up sets where
+  // the processor has a faster one than the portable loop (null).
+  newline_block_counter count_newline_blocks = nullptr;
 };
 
 // A token is a view into its reader's buffer, valid until the next read from
@@ -178,20 +187,18 @@ inline void grow(byte_reader &r) {
 // counts in blocks of 240 bytes into an 8-bit counter, a loop that compilers
 // turn into vector compares and byte adds: 240 is below 256, so the counter
 // cannot wrap, and a whole number of 16-byte vectors, so that no block ends
-// in bytes taken one at a time (or, where the wide loops run, in blocks of
-// 256 bytes, then 240 for the rest). The last newline is then looked for in
-// the last block that has one.
+// in bytes taken one at a time (or, where `blocks` is set, in its blocks
+// first, then 240 for the rest). The last newline is then looked for in the
+// last block that has one.
 struct newline_count {
   std::uint64_t newlines;
   std::size_t after_last;
 };
 
-inline newline_count count_newlines(char const *p, std::size_t n) {
+inline newline_count count_newlines(newline_block_counter blocks, char const *p, std::size_t n) {
   newline_count c{0, 0};
   std::size_t start = 0;
-#if WIDE_BLOCKS_AVX2
-  if (wide_blocks.avx2) start = count_newline_blocks_avx2(p, n, c.newlines, c.after_last);
-#endif
+  if (blocks != nullptr) start = blocks(p, n, c.newlines, c.after_last);
   for (; start < n; start += 240) {
     std::size_t block = std::min<std::size_t>(n - start, 240);
     unsigned char in_block = 0;
@@ -220,7 +227,7 @@ inline void add_to_line_tail(byte_reader &r, char const *p, std::size_t n) {
 // The consumed bytes buf[0, begin) are about to leave the buffer: counts
 // their newlines, and keeps what a report needs of the line they end on.
 inline void retire_consumed(byte_reader &r) {
-  newline_count c = count_newlines(r.buf, r.begin);
+  newline_count c = count_newlines(r.count_newline_blocks, r.buf, r.begin);
   r.newlines_before_buf += c.newlines;
   if (c.newlines > 0) {
     r.line_bytes_before_buf = 0;
@@ -241,7 +248,7 @@ struct input_position {
 
 inline input_position position_of(byte_reader const &r, std::size_t index) {
   INVARIANT(index <= r.end);
-  newline_count c = count_newlines(r.buf, index);
+  newline_count c = count_newlines(r.count_newline_blocks, r.buf, index);
   std::uint64_t column =
       c.newlines > 0 ? index - c.after_last + 1 : r.line_bytes_before_buf + index + 1;
   return {r.newlines_before_buf + c.newlines + 1, column, r.end_offset - (r.end - index)};
@@ -306,7 +313,6 @@ OUT_OF_LINE inline bool refill(byte_reader &r) {
   }
   r.end += static_cast<std::size_t>(n);
   r.end_offset += static_cast<std::uint64_t>(n);
-  choose_wide_blocks_once_long(r.end_offset);
   INVARIANT(r.end < r.capacity); // the byte after a token is in the buffer
   return true;
 }

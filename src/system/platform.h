@@ -38,6 +38,10 @@ inline std::ptrdiff_t read_input(input_file file, char *into, std::size_t n);
 
 inline void close_input(input_file &file);
 
+// The size in bytes of an open regular file, or -1 for anything else: a pipe,
+// a terminal, a directory, a device, a file that cannot be asked.
+inline std::int64_t input_size(input_file file);
+
 // A file open for writing: the feedback file, or standard error. Defined by
 // the implementation; a default-made one is not open.
 struct output_file;

@@ -55,6 +55,12 @@ inline std::ptrdiff_t read_input(input_file file, char *into, std::size_t n) {
   }
 }
 
+inline std::int64_t input_size(input_file file) {
+  struct stat status;
+  if (fstat(file.descriptor, &status) != 0 || !S_ISREG(status.st_mode)) return -1;
+  return static_cast<std::int64_t>(status.st_size);
+}
+
 inline void close_input(input_file &file) {
   if (file.descriptor >= 0) close(file.descriptor);
   file.descriptor = -1;

@@ -166,6 +166,17 @@ inline std::ptrdiff_t read_input(input_file file, char *into, std::size_t n) {
   return -1;
 }
 
+// A file on disk other than a directory; pipes and consoles have no size.
+inline std::int64_t input_size(input_file file) {
+  BY_HANDLE_FILE_INFORMATION information;
+  if (file.handle == nullptr || GetFileType(file.handle) != FILE_TYPE_DISK ||
+      !GetFileInformationByHandle(file.handle, &information) ||
+      (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    return -1;
+  return static_cast<std::int64_t>(std::uint64_t{information.nFileSizeHigh} << 32 |
+                                   information.nFileSizeLow);
+}
+
 inline void close_input(input_file &file) {
   if (file.handle != nullptr) CloseHandle(file.handle);
   file.handle = nullptr;
