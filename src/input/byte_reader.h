@@ -106,7 +106,7 @@ struct token {
 // system offers them: a buffer of megabytes is then touched with one page
 // fault every 2 MiB instead of one every 4 KiB. On virtual machines where a
 // page fault is dear, those faults would be most of the time a long token
-// takes (some 70 ms for 10 MB on the benchmark machine, more than reading it).
+// takes, more than reading it.
 constexpr std::size_t large_buffer_size = std::size_t{2} << 20;
 
 inline bool is_large_buffer(std::size_t capacity) {
@@ -115,11 +115,11 @@ inline bool is_large_buffer(std::size_t capacity) {
 
 // The first buffer of each of the two inputs a run reads comes from here, not
 // from the heap: a run whose inputs fit in one read then never starts the C
-// library's allocator, whose start-up costs three system calls, a tenth of
-// what a small run makes. Static storage costs nothing until it is touched.
-// Each starts on a cache line, as a buffer from the heap would start on 16
-// bytes at least: the loops that read 16 bytes at a time slow down by a tenth
-// when every load straddles two lines.
+// library's allocator, whose start-up costs system calls that a small run
+// would notice. Static storage costs nothing until it is touched. Each starts
+// on a cache line, as a buffer from the heap would start on 16 bytes at
+// least: the loops that read 16 bytes at a time slow down when every load
+// straddles two lines.
 constexpr std::size_t first_buffer_size = 64 * 1024 + 1;
 struct alignas(64) first_buffer {
   char bytes[first_buffer_size];
