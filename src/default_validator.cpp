@@ -8,6 +8,7 @@
 
 #include "check/check.h"
 #include "comparison/compare.h"
+#include "explanation/whole_picture.h"
 #include "fast/fast_compare.h"
 #include "run/verdict.h"
 #include "start/files.h"
@@ -27,17 +28,21 @@ int main(int argc, char **argv) {
   if (asks_for_help(argc, argv)) return print_help(argv[0]);
   if (asks_for_version(argc, argv)) return print_version(argv[0]);
   if (asks_for_check(argc, argv)) return run_check(argc, argv);
-  char const *program = argc > 0 ? argv[0] : "default_validator";
+  // Until the feedback file is open, the messages go to standard error, for
+  // people, who see the program's base name.
+  char const *program = name_for_people(argc > 0 ? argv[0] : "default_validator");
   if (argc < 4)
     judge_error({program, ": missing ", missing_arguments(argc), " (see ", program, " --help)"},
                 USAGE, program);
   // The feedback file comes first, so that every later judge error lands in it.
-  judgemessage = openfeedback(argv[3], "judgemessage.txt", argv[0]);
+  judgemessage = openfeedback(argv[3], "judgemessage.txt", program);
   openfile(judgein, argv[1], argv[0], "judge input");
   openfile(judgeans, argv[2], argv[0], "judge answer");
+  bool whole_picture = take_whole_picture_word(argc, argv);
   comparison_settings settings = read_options(argc, argv);
-  note_tolerances_not_in_force(settings, argv[0]);
+  note_tolerances_not_in_force(settings, argc, argv);
 
   byte_reader team_output = standard_input(argv[0]);
+  if (whole_picture) compare_with_whole_picture(settings, judgeans, team_output);
   compare_fast(settings, judgeans, team_output);
 }
