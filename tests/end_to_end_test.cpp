@@ -321,10 +321,10 @@ TEST_F(ForPeople, HelpNamesEveryOptionStatusAndTheFeedback) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.standard_error, "");
   EXPECT_EQ(r.standard_output.rfind(usage(validator_name()), 0), 0u) << r.standard_output;
-  for (char const *word :
-       {"case_sensitive", "space_change_sensitive", "float_absolute_tolerance E",
-        "float_relative_tolerance E", "float_tolerance E", "42  accepted", "43  wrong answer",
-        "1   judge error", "judgemessage.txt", "Standard error", "--version"})
+  for (char const *word : {"case_sensitive", "space_change_sensitive", "float_absolute_tolerance E",
+                           "float_relative_tolerance E", "float_tolerance E", "42  accepted",
+                           "43  wrong answer", "1   judge error", "judgemessage.txt",
+                           "Standard error", "--version", "-h", "all_differences"})
     EXPECT_NE(r.standard_output.find(word), std::string::npos) << word;
   EXPECT_FALSE(file_exists(dir + "judgemessage.txt"));
 }

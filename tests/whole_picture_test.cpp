@@ -102,6 +102,16 @@ std::vector<picture_case> const picture_cases = {
      pair_count,
      "",
      {{402, "  "}, {1203, "\t"}}},
+    // The first difference is whitespace, the later ones both.
+    {"whitespace_first",
+     {"space_change_sensitive"},
+     {18, 701, 1501, 2001, 3000},
+     "  no tolerance in force: numbers are compared as text\n"
+     "  whitespace differs in 2 places, first before " +
+         place(5) + "\n",
+     pair_count,
+     "",
+     {{5, "  "}, {1203, "\t"}}},
     {"team_ends_early",
      {"float_tolerance", "1e-6"},
      {18, 701, 1501},

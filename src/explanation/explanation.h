@@ -306,9 +306,10 @@ inline void add_window(char const *label, line_window const &w, difference_mark 
       while (is_token(token_last + 1)) ++token_last;
   }
   for (int k = first; k <= token_last; ++k) {
-    int width = k < cs.count ? std::max(1, static_cast<int>(cs.character[k].columns)) : 1;
-    if (k < cs.count && cs.character[k].columns == 0) width = 0;
-    if (k == difference && width == 0) width = 1;
+    // The end of the input has a column for the caret; a combining mark has
+    // none, but for the caret when it is the one that differs.
+    int width = k < cs.count ? cs.character[k].columns : 1;
+    if (k == difference) width = std::max(width, 1);
     for (int column = 0; column < width; ++column) {
       char mark = k < token_first           ? ' '
                   : k != difference         ? '~'

@@ -387,6 +387,10 @@ inline void whole_picture_end(int status) {
     if (p.current_numbers)
       count_number_pair(p.current_judge_value, p.current_team_value, p.current.place);
     count_difference(p.current);
+  } else if (p.whitespace_differences > 0) {
+    // Counted: the walk goes on after it.
+    skip_whitespace(*p.judge);
+    skip_whitespace(*p.team);
   }
   // Its message is written: judge errors from here on go to standard error.
   judgemessage = feedback_to(standard_error_file(), nullptr, judgemessage.program);

@@ -220,28 +220,37 @@ inline bool is_continuation_byte(char c) {
 // The characters in p[0, n), for the column of a difference: each byte starts
 // one, but for the continuation bytes (0x80 to 0xBF) that a UTF-8 lead byte
 // announced. `due` is how many of those are still due from the bytes before
-// p, and is updated. Runs of ASCII pass 32 bytes at a time; it runs on the
-// bytes after a buffer's last newline alone, so it passes over all the bytes
-// only on lines longer than a buffer.
+// p, and is updated. Blocks of up to 256 bytes of ASCII pass whole, in loops
+// that compilers turn into vector ORs; it runs on the bytes
+// after a buffer's last newline alone, so it passes over all the bytes only
+// on lines longer than a buffer.
 inline std::uint64_t count_characters(char const *p, std::size_t n, unsigned &due) {
   std::uint64_t characters = 0;
-  std::size_t i = 0;
-  while (i < n) {
-    if (due == 0 && n - i >= 32 &&
-        ((load_little_endian(p + i) | load_little_endian(p + i + 8) |
-          load_little_endian(p + i + 16) | load_little_endian(p + i + 24)) &
-         byte_highs) == 0) {
-      i += 32;
-      characters += 32;
-      continue;
+  for (std::size_t start = 0; start < n; start += 256) {
+    std::size_t block = std::min<std::size_t>(n - start, 256);
+    if (due == 0) {
+      unsigned char high = 0;
+      if (block == 256)
+        for (std::size_t i = 0; i < 256; ++i) high |= static_cast<unsigned char>(p[start + i]);
+      else
+        for (std::size_t i = 0; i < block; ++i) high |= static_cast<unsigned char>(p[start + i]);
+      if (high < 0x80) {
+        characters += block;
+        continue;
+      }
     }
-    unsigned char c = static_cast<unsigned char>(p[i++]);
-    if (due > 0 && (c & 0xC0) == 0x80) {
-      --due;
-      continue;
+    for (std::size_t i = start; i < start + block; ++i) {
+      unsigned char c = static_cast<unsigned char>(p[i]);
+      if (due > 0 && (c & 0xC0) == 0x80) {
+        --due;
+        continue;
+      }
+      ++characters;
+      due = c >= 0xc2 && c <= 0xdf   ? 1
+            : c >= 0xe0 && c <= 0xef ? 2
+            : c >= 0xf0 && c <= 0xf4 ? 3
+                                     : 0;
     }
-    ++characters;
-    due = c >= 0xc2 && c <= 0xdf ? 1 : c >= 0xe0 && c <= 0xef ? 2 : c >= 0xf0 && c <= 0xf4 ? 3 : 0;
   }
   return characters;
 }
