@@ -42,7 +42,7 @@ int main(int argc, char **argv) {
   comparison_settings settings = read_options(argc, argv);
   note_tolerances_not_in_force(settings, argc, argv);
 
-  byte_reader team_output = standard_input(argv[0]);
+  open_standard_input(team_output, argv[0]);
   if (whole_picture) compare_with_whole_picture(settings, judgeans, team_output);
   compare_fast(settings, judgeans, team_output);
 }

@@ -22,8 +22,8 @@ ON_WAY_OUT inline void report_difference(byte_reader &judge, difference_mark jud
                                          byte_reader &team, difference_mark team_mark) {
   std::size_t judge_index = static_cast<std::size_t>(judge_mark.at - judge.buf);
   std::size_t team_index = static_cast<std::size_t>(team_mark.at - team.buf);
-  shown.judge = window_at(judge, judge_index);
-  shown.team = window_at(team, team_index);
+  window_at(judge, judge_index, shown.judge);
+  window_at(team, team_index, shown.team);
   explain_windows(judge.program, position_of(judge, judge_index), judge_mark,
                   position_of(team, team_index), team_mark);
 }
@@ -34,7 +34,7 @@ ON_WAY_OUT inline void report_streamed_difference(byte_reader &judge, difference
                                                   byte_reader &team,
                                                   streamed_token const &team_token) {
   std::size_t judge_index = static_cast<std::size_t>(judge_mark.at - judge.buf);
-  shown.judge = window_at(judge, judge_index);
+  window_at(judge, judge_index, shown.judge);
   shown.team = team_token.window;
   window_after(team, team.begin, shown.team);
   explain_windows(judge.program, position_of(judge, judge_index), judge_mark, team_token.start,

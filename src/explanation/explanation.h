@@ -184,9 +184,10 @@ struct line_window {
 };
 
 // Starts the window at buf[index] with the line's bytes before it, from the
-// buffer and from the kept tail.
-inline line_window window_before(byte_reader const &r, std::size_t index) {
-  line_window w;
+// buffer and from the kept tail. Windows are filled where they live, never
+// on the stack, which judging hosts may keep small.
+inline void window_before(byte_reader const &r, std::size_t index, line_window &w) {
+  w = line_window{};
   newline_count c = count_newlines(r.buf, index);
   std::size_t before_in_buffer = index - c.after_last;
   std::size_t from_buffer = std::min(before_in_buffer, context_before);
@@ -197,7 +198,6 @@ inline line_window window_before(byte_reader const &r, std::size_t index) {
   std::memcpy(w.bytes, r.line_tail + r.line_tail_size - from_tail, from_tail);
   std::memcpy(w.bytes + from_tail, r.buf + index - from_buffer, from_buffer);
   w.at = w.size = from_tail + from_buffer;
-  return w;
 }
 
 // Adds bytes from the difference on, up to context_after of them and the end
@@ -225,10 +225,9 @@ inline void window_after(byte_reader &r, std::size_t index, line_window &w) {
   add_after(w, r.ahead, r.ahead_size);
 }
 
-inline line_window window_at(byte_reader &r, std::size_t index) {
-  line_window w = window_before(r, index);
+inline void window_at(byte_reader &r, std::size_t index, line_window &w) {
+  window_before(r, index, w);
   window_after(r, index, w);
-  return w;
 }
 
 // The windows of the last difference explained, which the lines on why it
