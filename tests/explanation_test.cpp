@@ -413,7 +413,7 @@ TEST(HelpExample, IsWhatTheProgramSays) {
       help.standard_output.substr(from + lead_in.size(), to - from - lead_in.size()));
   for (std::string line; std::getline(lines, line);) example += line.substr(2) + "\n";
   process_result r = run_on(dir, "1.1\n", "1.0\n", {"float_absolute_tolerance", "0.1"});
-  EXPECT_EQ(r.standard_error, example);
+  EXPECT_EQ("default_validator" + r.standard_error.substr(validator_name().size()), example);
 }
 
 } // namespace

@@ -217,27 +217,52 @@ inline bool is_continuation_byte(char c) {
   return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
+#if WIDE_BLOCKS_AVX2
+// Where the whole blocks of 256 bytes of ASCII from p on end, with AVX2.
+AVX2_FUNCTION inline std::size_t ascii_blocks_avx2(char const *p, std::size_t n) {
+  std::size_t start = 0;
+  for (; start + 256 <= n; start += 256) {
+    __m256i high = _mm256_setzero_si256();
+    for (int k = 0; k < 8; ++k)
+      high = _mm256_or_si256(
+          high, _mm256_loadu_si256(reinterpret_cast<__m256i const *>(p + start + 32 * k)));
+    if (_mm256_movemask_epi8(high) != 0) break;
+  }
+  return start;
+}
+#endif
+
 // The characters in p[0, n), for the column of a difference: each byte starts
 // one, but for the continuation bytes (0x80 to 0xBF) that a UTF-8 lead byte
 // announced. `due` is how many of those are still due from the bytes before
-// p, and is updated. Blocks of up to 256 bytes of ASCII pass whole, in loops
-// that compilers turn into vector ORs; it runs on the bytes
-// after a buffer's last newline alone, so it passes over all the bytes only
-// on lines longer than a buffer.
+// p, and is updated. Blocks of up to 256 bytes of ASCII pass whole, in AVX2
+// where the processor has it, elsewhere in loops that compilers turn into
+// vector ORs. It runs on the bytes after a buffer's last newline alone, so
+// it passes over all the bytes only on lines longer than a buffer.
 inline std::uint64_t count_characters(char const *p, std::size_t n, unsigned &due) {
   std::uint64_t characters = 0;
-  for (std::size_t start = 0; start < n; start += 256) {
+  std::size_t start = 0;
+  while (start < n) {
+#if WIDE_BLOCKS_AVX2
+    if (due == 0 && wide_blocks.avx2) {
+      std::size_t ascii = ascii_blocks_avx2(p + start, n - start);
+      characters += ascii;
+      start += ascii;
+      if (start == n) break;
+    }
+#endif
     std::size_t block = std::min<std::size_t>(n - start, 256);
+    unsigned char high = 0;
     if (due == 0) {
-      unsigned char high = 0;
       if (block == 256)
         for (std::size_t i = 0; i < 256; ++i) high |= static_cast<unsigned char>(p[start + i]);
       else
         for (std::size_t i = 0; i < block; ++i) high |= static_cast<unsigned char>(p[start + i]);
-      if (high < 0x80) {
-        characters += block;
-        continue;
-      }
+    }
+    if (due == 0 && high < 0x80) {
+      characters += block;
+      start += block;
+      continue;
     }
     for (std::size_t i = start; i < start + block; ++i) {
       unsigned char c = static_cast<unsigned char>(p[i]);
@@ -251,6 +276,7 @@ inline std::uint64_t count_characters(char const *p, std::size_t n, unsigned &du
             : c >= 0xf0 && c <= 0xf4 ? 3
                                      : 0;
     }
+    start += block;
   }
   return characters;
 }
