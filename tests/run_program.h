@@ -16,7 +16,7 @@ inline std::string validator_path() {
   return other != nullptr ? other : BUILT_VALIDATOR;
 }
 
-// The program's name as its lines for people show it: the last part of its
+// The program's name as its lines for people show it: the last component of its
 // path.
 inline std::string validator_name() {
   std::string path = validator_path();

@@ -352,7 +352,7 @@ inline token shown_token(line_window &w) {
 }
 
 // A zero byte in the token shown from the marked byte on ends the token's
-// text there: the comparison takes no part of what follows it. Says so, for
+// text there: the comparison ignores what follows it. Says so, for
 // each input whose token has one, with the bytes left out.
 inline void explain_zero_byte(char const *whose, line_window &w) {
   token t = shown_token(w);

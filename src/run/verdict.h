@@ -51,7 +51,7 @@ inline void buffer_standard_error() {
 using explanation = std::initializer_list<char const *>;
 
 // The program's name as people see it in the lines on standard error: the
-// last part of the path it was started by, so that a line starts with
+// last component of the path it was started by, so that a line starts with
 // "default_validator:", not with a judging host's long path. The feedback
 // file's messages keep the name as given.
 inline char const *name_for_people(char const *program) {
