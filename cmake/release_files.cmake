@@ -51,8 +51,16 @@ endfunction()
 set(release_dir ${PROJECT_BINARY_DIR}/release)
 file(MAKE_DIRECTORY ${release_dir}/man ${release_dir}/doc)
 
-# The manual page.
-configure_file(${PROJECT_SOURCE_DIR}/man/default_validator.1 ${release_dir}/default_validator.1 @ONLY)
+# The manual page, its title line given the release's date and version. The
+# source's title line has neither, so that the page reads as it is from the
+# source tree too (man -l man/default_validator.1).
+file(READ ${PROJECT_SOURCE_DIR}/man/default_validator.1 manual_page)
+string(REGEX REPLACE "^\\.TH [^\n]*"
+       ".TH DEFAULT_VALIDATOR 1 ${DEFAULT_VALIDATOR_RELEASE_DATE} \"default_validator ${PROJECT_VERSION}\" \"User Commands\""
+       manual_page "${manual_page}")
+file(WRITE ${release_dir}/default_validator.1.new "${manual_page}")
+configure_file(${release_dir}/default_validator.1.new ${release_dir}/default_validator.1 COPYONLY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/man/default_validator.1)
 gzip_file(${release_dir}/default_validator.1 ${release_dir}/man/default_validator.1.gz)
 
 # The copyright file: the license's copyright line and text under the headers

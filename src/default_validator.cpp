@@ -8,6 +8,7 @@
 
 #include "check/check.h"
 #include "comparison/compare.h"
+#include "comparison/whole_picture.h"
 #include "fast/fast_compare.h"
 #include "run/verdict.h"
 #include "start/files.h"
@@ -29,18 +30,21 @@ int main(int argc, char **argv) {
   if (asks_for_check(argc, argv)) run_check(argc, argv);
   char const *program = argc > 0 ? argv[0] : "default_validator";
   if (argc < 4)
-    judge_error({program, ": missing ", missing_arguments(argc), " (see ", program, " --help)"},
+    judge_error({program, ": missing ", missing_arguments(argc), " (see ", name_for_people(program),
+                 " --help)"},
                 USAGE, program);
   // The feedback file comes first, so that every later judge error lands in it.
   judgemessage = openfeedback(argv[3], "judgemessage.txt", argv[0]);
   openfile(judgein, argv[1], argv[0], "judge input");
   openfile(judgeans, argv[2], argv[0], "judge answer");
+  bool whole_picture = take_whole_picture_word(argc, argv);
   comparison_settings settings = read_options(argc, argv);
-  note_tolerances_not_in_force(settings, argv[0]);
+  note_tolerances_not_in_force(settings, argc, argv);
 
-  byte_reader team_output = standard_input(argv[0]);
+  open_standard_input(team_output, argv[0]);
   choose_wide_blocks(input_size(judgeans.file));
   wire_wide_blocks(judgeans);
   wire_wide_blocks(team_output);
+  if (whole_picture) compare_with_whole_picture(settings, judgeans, team_output);
   compare_fast(settings, judgeans, team_output);
 }

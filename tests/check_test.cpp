@@ -57,23 +57,25 @@ INSTANTIATE_TEST_SUITE_P(Findings, Check, testing::ValuesIn(check_cases),
 TEST(CheckTrouble, BadCommandLinesAndUnreadableFiles) {
   std::string dir = scratch_directory();
   std::string program = validator_path();
+  // Lines on standard error start with the program's base name; a message
+  // on standard error, and the word in parentheses, keep its path.
+  std::string name = validator_name();
   write_file(dir + "judge.ans", "1\n");
   struct trouble {
     std::vector<std::string> args;
     std::string explanation;
   };
   std::vector<trouble> const troubles = {
-      {{}, program + ": --check needs judge_ans (see " + program + " --help)\n"},
-      {{dir + "judge.ans", "case_sensitve"}, program + ": unknown option 'case_sensitve'\n"},
+      {{}, name + ": --check needs judge_ans (see " + program + " --help)\n"},
+      {{dir + "judge.ans", "case_sensitve"}, name + ": unknown option 'case_sensitve'\n"},
       {{dir + "judge.ans", "float_tolerance"},
-       program + ": float_tolerance needs a number, got nothing\n"},
+       name + ": float_tolerance needs a number, got nothing\n"},
       {{dir + "judge.ans", "float_tolerance", "1e-6x"},
-       program + ": float_tolerance needs a number, got '1e-6x'\n"},
+       name + ": float_tolerance needs a number, got '1e-6x'\n"},
       {{dir + "missing.ans"},
-       program + ": cannot open judge answer '" + dir +
-           "missing.ans': No such file or directory\n"},
+       name + ": cannot open judge answer '" + dir + "missing.ans': No such file or directory\n"},
       {{dir},
-       program + ": failed to read " + dir + "\n" + program + ": cannot read judge answer (" + dir +
+       program + ": failed to read " + dir + "\n" + name + ": cannot read judge answer (" + dir +
            "): Is a directory\n"},
   };
   for (trouble const &t : troubles) {

@@ -38,11 +38,26 @@ inline std::string expected_feedback(std::string const &program, comparison_case
   return c.status == judge_error_exit ? program + c.feedback : c.feedback;
 }
 
-// The column (from 1) of the byte at `offset`: its distance from the last
-// newline before it.
+// The column (from 1) of the byte at `offset`: the characters from the last
+// newline before it. Each byte starts a character, but for the continuation
+// bytes (0x80 to 0xBF) that a UTF-8 lead byte before them announced, which
+// are in its column.
 inline int column_of(std::string const &bytes, int offset) {
   std::size_t newline = offset == 0 ? std::string::npos : bytes.rfind('\n', offset - 1);
-  return newline == std::string::npos ? offset + 1 : offset - static_cast<int>(newline);
+  int column = 1, due = 0;
+  for (std::size_t i = newline == std::string::npos ? 0 : newline + 1;
+       i <= static_cast<std::size_t>(offset) && i < bytes.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(bytes[i]);
+    if (due > 0 && (c & 0xC0) == 0x80) {
+      if (i == static_cast<std::size_t>(offset)) return column - 1;
+      --due;
+      continue;
+    }
+    if (i == static_cast<std::size_t>(offset)) break;
+    ++column;
+    due = c >= 0xc2 && c <= 0xdf ? 1 : c >= 0xe0 && c <= 0xef ? 2 : c >= 0xf0 && c <= 0xf4 ? 3 : 0;
+  }
+  return column;
 }
 
 // The first line a run of `program` must write to standard error for the
@@ -475,14 +490,18 @@ inline std::vector<comparison_case> const comparison_cases = {
      {"float_tolerance", "1e-6", "float_relative_tolerance", "-1"},
      43,
      too_large("1000000.000000", "1000000.500000", "-0.500000", "0.000001 rel tol -1.000000"),
-     {1, 0, 1, 0}},
+     {1, 0, 1, 0},
+     {": note: float_relative_tolerance -1 is negative, so no relative tolerance is in force: "
+      "numbers are compared under the absolute one alone"}},
     {"negative_tolerance_keeps_text",
      "1.0",
      "1",
      {"float_tolerance", "-0.5"},
      43,
      mismatch("1.0", "1"),
-     {1, 1, 1, 1}},
+     {1, 1, 1, 1},
+     {": note: float_tolerance -0.5 is negative, so no tolerance is in force: numbers are "
+      "compared as text, and '1.0' against '1' is a wrong answer"}},
     {"nan_tolerance_not_in_force",
      "1.0",
      "1",

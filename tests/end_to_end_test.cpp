@@ -21,11 +21,11 @@ void expect_outcome(comparison_case const &c, standard_input::kind team_through)
   EXPECT_EQ(result.status, c.status);
   EXPECT_EQ(read_file(dir + "judgemessage.txt"), expected_feedback(validator_path(), c));
   std::string notes;
-  for (std::string const &note : c.setup_notes) notes += validator_path() + note + "\n";
+  for (std::string const &note : c.setup_notes) notes += validator_name() + note + "\n";
   EXPECT_EQ(result.standard_error.substr(0, notes.size()), notes);
   std::string explanation =
       result.standard_error.substr(std::min(notes.size(), result.standard_error.size()));
-  EXPECT_EQ(first_line(explanation), expected_first_line(validator_path(), c));
+  EXPECT_EQ(first_line(explanation), expected_first_line(validator_name(), c));
   // A wrong answer goes on to show the lines around the difference.
   EXPECT_EQ(explanation.size() > first_line(explanation).size(), c.status == 43);
   EXPECT_EQ(result.standard_output, "");
@@ -186,6 +186,8 @@ class JudgeError : public testing::Test {
 protected:
   std::string dir = scratch_directory();
   std::string program = validator_path();
+  // Lines on standard error name the program by its base name.
+  std::string name = validator_name();
 
   void expect_judge_error(process_result const &r) {
     EXPECT_FALSE(r.verdict()) << "status " << r.status;
@@ -201,8 +203,8 @@ TEST_F(JudgeError, TooFewArgumentsGoToStandardError) {
     args.resize(1 + count);
     process_result r = run_program(args, no_standard_input(), dir);
     expect_judge_error(r);
-    EXPECT_EQ(r.standard_error, usage(program) + program + ": missing " + missing[count] +
-                                    " (see " + program + " --help)\n");
+    EXPECT_EQ(r.standard_error,
+              usage(name) + name + ": missing " + missing[count] + " (see " + name + " --help)\n");
   }
   EXPECT_FALSE(file_exists(dir + "judgemessage.txt"));
 }
@@ -213,7 +215,7 @@ TEST_F(JudgeError, FeedbackFileThatCannotBeMade) {
                                  no_standard_input(), dir);
   expect_judge_error(r);
   std::string path = dir + "missing/judgemessage.txt";
-  EXPECT_EQ(r.standard_error, program + ": failed to open " + path + " for writing\n" + program +
+  EXPECT_EQ(r.standard_error, name + ": failed to open " + path + " for writing\n" + name +
                                   ": cannot open feedback file '" + path +
                                   "' for writing: No such file or directory\n");
 }
@@ -224,7 +226,7 @@ TEST_F(JudgeError, FeedbackPathTooLongForItsBuffer) {
       run_program({program, dir + "in", dir + "ans", prefix}, no_standard_input(), dir);
   expect_judge_error(r);
   std::string path = prefix + "judgemessage.txt";
-  EXPECT_EQ(r.standard_error, program + ": failed to open " + path + " for writing\n" + program +
+  EXPECT_EQ(r.standard_error, name + ": failed to open " + path + " for writing\n" + name +
                                   ": cannot open feedback file '" + path +
                                   "' for writing: File name too long\n");
 }
@@ -252,7 +254,7 @@ TEST_F(JudgeError, MissingJudgeFilesAreReportedInTheFeedbackFile) {
     expect_judge_error(r);
     EXPECT_EQ(read_file(dir + "judgemessage.txt"),
               program + ": failed to open " + f.missing + "\n\n");
-    EXPECT_EQ(r.standard_error, program + ": cannot open " + f.role + " '" + f.missing +
+    EXPECT_EQ(r.standard_error, name + ": cannot open " + f.role + " '" + f.missing +
                                     "': No such file or directory\n");
   }
 }
@@ -280,7 +282,7 @@ TEST_F(JudgeError, OptionFaultsGiveUsageInTheFeedbackFile) {
     process_result r = run_on(dir, "1", "1", f.options);
     expect_judge_error(r);
     EXPECT_EQ(read_file(dir + "judgemessage.txt"), usage(program)) << f.options[0];
-    EXPECT_EQ(r.standard_error, program + ": " + f.explanation + "\n");
+    EXPECT_EQ(r.standard_error, name + ": " + f.explanation + "\n");
   }
 }
 
@@ -291,8 +293,7 @@ TEST_F(JudgeError, JudgeAnswerThatCannotBeRead) {
   process_result r = run_program({program, dir + "judge.in", dir, dir}, no_standard_input(), dir);
   expect_judge_error(r);
   EXPECT_EQ(read_file(dir + "judgemessage.txt"), program + ": failed to read " + dir + "\n");
-  EXPECT_EQ(r.standard_error,
-            program + ": cannot read judge answer (" + dir + "): Is a directory\n");
+  EXPECT_EQ(r.standard_error, name + ": cannot read judge answer (" + dir + "): Is a directory\n");
 }
 
 TEST_F(JudgeError, TeamOutputThatCannotBeRead) {
@@ -304,7 +305,7 @@ TEST_F(JudgeError, TeamOutputThatCannotBeRead) {
   expect_judge_error(r);
   EXPECT_EQ(read_file(dir + "judgemessage.txt"), program + ": failed to read standard input\n");
   EXPECT_EQ(r.standard_error,
-            program + ": cannot read team output (standard input): Is a directory\n");
+            name + ": cannot read team output (standard input): Is a directory\n");
 }
 
 // A judging host may start the program with no standard input at all: that is
@@ -339,11 +340,11 @@ TEST_F(ForPeople, HelpNamesEveryOptionStatusAndTheFeedback) {
   EXPECT_TRUE(r.exited);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.standard_error, "");
-  EXPECT_EQ(r.standard_output.rfind(usage(program), 0), 0u) << r.standard_output;
-  for (char const *word :
-       {"case_sensitive", "space_change_sensitive", "float_absolute_tolerance E",
-        "float_relative_tolerance E", "float_tolerance E", "42  accepted", "43  wrong answer",
-        "1   judge error", "judgemessage.txt", "Standard error", "--version"})
+  EXPECT_EQ(r.standard_output.rfind(usage(validator_name()), 0), 0u) << r.standard_output;
+  for (char const *word : {"case_sensitive", "space_change_sensitive", "float_absolute_tolerance E",
+                           "float_relative_tolerance E", "float_tolerance E", "42  accepted",
+                           "43  wrong answer", "1   judge error", "judgemessage.txt",
+                           "Standard error", "--version", "-h", "all_differences"})
     EXPECT_NE(r.standard_output.find(word), std::string::npos) << word;
   EXPECT_FALSE(file_exists(dir + "judgemessage.txt"));
 }
@@ -356,18 +357,24 @@ TEST_F(ForPeople, VersionIsTheOneTheBuildWasGiven) {
   EXPECT_EQ(r.standard_error, "");
 }
 
-// Only alone: with other words they are a short or faulty command line, the
-// usual judge error.
-TEST_F(ForPeople, NotAloneTheyAreJudgeErrors) {
-  for (std::string word : {"--help", "--version"}) {
-    process_result r = run_program({program, word, "x"}, no_standard_input(), dir);
-    EXPECT_FALSE(r.verdict());
-    EXPECT_NE(r.status, 0);
-    EXPECT_EQ(r.standard_output, "");
-    EXPECT_EQ(r.standard_error,
-              usage(program) + program + ": missing feedback_file (see " + program + " --help)\n");
+// As the first word, whatever follows it: -h is --help, and more words after
+// --help or --version change nothing. Any other spelling is a judge error.
+TEST_F(ForPeople, FirstWordWhateverFollows) {
+  std::string help = run_program({program, "--help"}, no_standard_input(), dir).standard_output;
+  std::string version =
+      run_program({program, "--version"}, no_standard_input(), dir).standard_output;
+  for (std::vector<std::string> words :
+       {std::vector<std::string>{"-h"}, {"-h", "x"}, {"--help", "x"}, {"--help", "--version"}}) {
+    words.insert(words.begin(), program);
+    process_result r = run_program(words, no_standard_input(), dir);
+    EXPECT_EQ(r.status, 0) << words[1];
+    EXPECT_EQ(r.standard_output, help) << words[1];
+    EXPECT_EQ(r.standard_error, "");
   }
-  for (std::string word : {"-h", "--Help", "help", "-V"}) {
+  process_result r = run_program({program, "--version", "x", "y"}, no_standard_input(), dir);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.standard_output, version);
+  for (std::string word : {"--Help", "help", "-V", "-help"}) {
     process_result r = run_program({program, word}, no_standard_input(), dir);
     EXPECT_FALSE(r.verdict());
     EXPECT_NE(r.status, 0) << word;
@@ -411,7 +418,7 @@ TEST(StartUp, PathsWithAnyCharacters) {
   EXPECT_FALSE(r.verdict());
   EXPECT_EQ(read_file(dir + "judgemessage.txt"),
             validator_path() + ": failed to open " + missing + "\n\n");
-  EXPECT_EQ(r.standard_error, validator_path() + ": cannot open judge answer '" + missing +
+  EXPECT_EQ(r.standard_error, validator_name() + ": cannot open judge answer '" + missing +
                                   "': No such file or directory\n");
 }
 

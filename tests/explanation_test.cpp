@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "comparison_cases.h"
 #include "run_program.h"
 
 namespace {
@@ -46,23 +47,118 @@ std::vector<explained_case> const explained_cases = {
      "  team output:  ab\\n\n"
      "                ~~^\n"
      "  the team token's text ends before the judge's\n"},
-    // A long line is cut to a window around the difference; bytes that do
-    // not print are escaped, and the marker follows their width.
+    // A long line is cut to a window of about 40 columns each side of the
+    // difference; bytes that do not print are escaped, UTF-8 shows as it is,
+    // and the column counts characters.
     {"long_line_with_bytes_that_do_not_print",
      "case " + aaa + "\tb\r\xc3\xa9 and the rest of this line goes on and on\n",
      "case " + aaa + "\tb\r\xc3\xa8 and the rest of this line goes on and on\n",
      {"case_sensitive"},
-     ": first difference: judge answer line 1, column 70, byte offset 69; team output line 1, "
-     "column 70, byte offset 69\n"
-     "  judge answer: ...aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\\tb\\r\\xc3\\xa9 and the rest of "
-     "this "
+     ": first difference: judge answer line 1, column 69, byte offset 69; team output line 1, "
+     "column 69, byte offset 69\n"
+     "  judge answer: ...aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\\tb\\r\xc3\xa9 and the rest of this "
      "line goes on and ...\n"
-     "                                                            ~~~~^\n"
-     "  team output:  ...aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\\tb\\r\\xc3\\xa8 and the rest of "
-     "this "
+     "                                                           ^\n"
+     "  team output:  ...aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\\tb\\r\xc3\xa8 and the rest of this "
      "line goes on and ...\n"
-     "                                                            ~~~~^\n"
+     "                                                           ^\n"
      "  the tokens' texts differ at the marked byte\n"},
+    {"utf8_text_as_it_is",
+     "\xc3\x89lan vital\n",
+     "\xc3\x89lan vitaL\n",
+     {"case_sensitive"},
+     ": first difference: judge answer line 1, column 10, byte offset 10; team output line 1, "
+     "column 10, byte offset 10\n"
+     "  judge answer: \xc3\x89lan vital\n"
+     "                     ~~~~^\n"
+     "  team output:  \xc3\x89lan vitaL\n"
+     "                     ~~~~^\n"
+     "  the tokens' texts differ at the marked byte\n"},
+    // A line of 600 two-byte letters: 40 columns each side, the column in
+    // characters, the byte offset in bytes.
+    {"long_utf8_line",
+     repeated("\xc3\xa9", 300) + "a" + repeated("\xc3\xa9", 300) + "\n",
+     repeated("\xc3\xa9", 300) + "b" + repeated("\xc3\xa9", 300) + "\n",
+     {},
+     ": first difference: judge answer line 1, column 301, byte offset 600; team output line 1, "
+     "column 301, byte offset 600\n"
+     "  judge answer: ..." +
+         repeated("\xc3\xa9", 40) + "a" + repeated("\xc3\xa9", 39) +
+         "...\n"
+         "                   " +
+         std::string(40, '~') + "^" + std::string(39, '~') +
+         "\n"
+         "  team output:  ..." +
+         repeated("\xc3\xa9", 40) + "b" + repeated("\xc3\xa9", 39) +
+         "...\n"
+         "                   " +
+         std::string(40, '~') + "^" + std::string(39, '~') +
+         "\n"
+         "  the tokens' texts differ at the marked byte\n"},
+    // Wide characters take two columns, and so does their marker; bytes that
+    // are no UTF-8 (a lone continuation byte, a cut sequence) and control
+    // characters (C1 U+0085) stay escaped.
+    {"wide_characters_and_bytes_that_are_no_utf8",
+     "\xe6\xbc\xa2\xe5\xad\x97 \x80x\xc2\x85 \xe2\x82 end\n",
+     "\xe6\xbc\xa2\xe5\xae\x87 \x80x\xc2\x85 \xe2\x82 end\n",
+     {},
+     ": first difference: judge answer line 1, column 2, byte offset 4; team output line 1, "
+     "column 2, byte offset 4\n"
+     "  judge answer: \xe6\xbc\xa2\xe5\xad\x97 \\x80x\\xc2\\x85 \\xe2\\x82 end\n"
+     "                ~~^\n"
+     "  team output:  \xe6\xbc\xa2\xe5\xae\x87 \\x80x\\xc2\\x85 \\xe2\\x82 end\n"
+     "                ~~^\n"
+     "  the tokens' texts differ at the marked byte\n"},
+    // A zero byte ends a token's text: the team's "1\02" is "1" to the
+    // comparison.
+    {"zero_byte_ends_team_text",
+     "12\n",
+     std::string("1\0"
+                 "2\n",
+                 4),
+     {},
+     ": first difference: judge answer line 1, column 2, byte offset 1; team output line 1, "
+     "column 2, byte offset 1\n"
+     "  judge answer: 12\n"
+     "                ~^\n"
+     "  team output:  1\\02\n"
+     "                ~^~~\n"
+     "  the team token's text ends before the judge's\n"
+     "  a zero byte ends the team token's text: the comparison stops there, and \"2\" after it "
+     "was left uncompared\n"},
+    {"zero_byte_ends_judge_text",
+     std::string("ab\0"
+                 "cd ef\n",
+                 8),
+     "abx ef\n",
+     {},
+     ": first difference: judge answer line 1, column 3, byte offset 2; team output line 1, "
+     "column 3, byte offset 2\n"
+     "  judge answer: ab\\0cd ef\n"
+     "                ~~^~~~\n"
+     "  team output:  abx ef\n"
+     "                ~~^\n"
+     "  the team token's text goes on after the judge's\n"
+     "  a zero byte ends the judge token's text: the comparison stops there, and \"cd\" after it "
+     "was left uncompared\n"},
+    {"zero_byte_in_a_team_number",
+     "2.5\n",
+     std::string("2.4\0"
+                 "9\n",
+                 6),
+     {"float_tolerance", "1e-6"},
+     ": first difference: judge answer line 1, column 1, byte offset 0; team output line 1, "
+     "column 1, byte offset 0\n"
+     "  judge answer: 2.5\n"
+     "                ^~~\n"
+     "  team output:  2.4\\09\n"
+     "                ^~~~~~\n"
+     "  judge value 2.5, team value 2.3999999999999999\n"
+     "  absolute difference 0.10000000000000009 exceeds float_absolute_tolerance 1e-06; relative "
+     "difference 0.040000000000000036 (to the judge value) exceeds float_relative_tolerance "
+     "1e-06\n"
+     "  a zero byte ends the team token's text: the comparison stops there, and \"9\" after it "
+     "was left uncompared\n"},
     {"absolute_tolerance_alone",
      "1e-12\n",
      "3e-12\n",
@@ -257,7 +353,7 @@ TEST_P(Explanation, SaysWhereAndWhy) {
     std::string dir = scratch_directory();
     process_result r = run_on(dir, c.judge, c.team, c.options, through);
     EXPECT_EQ(r.status, 43);
-    EXPECT_EQ(r.standard_error, validator_path() + c.explanation);
+    EXPECT_EQ(r.standard_error, validator_name() + c.explanation);
   }
 }
 
@@ -275,7 +371,7 @@ TEST(SetupNote, FeedbackPrefixThatIsADirectoryWithoutItsSlash) {
                                  {standard_input::kind::pipe, "1\n"}, dir);
   EXPECT_EQ(r.status, 42);
   EXPECT_EQ(read_file(prefix + "judgemessage.txt"), "Correct output\n");
-  EXPECT_EQ(r.standard_error, program + ": note: feedback prefix '" + prefix +
+  EXPECT_EQ(r.standard_error, validator_name() + ": note: feedback prefix '" + prefix +
                                   "' is a directory, but the file name is joined to it as it "
                                   "stands; the message went to '" +
                                   prefix +
@@ -288,7 +384,7 @@ TEST(SetupNote, ToleranceThatIsNoNumber) {
   process_result r = run_on(dir, "1.5\n", "1.5\n", {"float_tolerance", "nan"});
   // No tolerance is in force, so the tokens are compared as text.
   EXPECT_EQ(r.status, 42);
-  std::string program = validator_path();
+  std::string program = validator_name();
   EXPECT_EQ(r.standard_error,
             program +
                 ": note: float_absolute_tolerance is NaN, so no absolute tolerance is in "
@@ -317,7 +413,7 @@ TEST(HelpExample, IsWhatTheProgramSays) {
       help.standard_output.substr(from + lead_in.size(), to - from - lead_in.size()));
   for (std::string line; std::getline(lines, line);) example += line.substr(2) + "\n";
   process_result r = run_on(dir, "1.1\n", "1.0\n", {"float_absolute_tolerance", "0.1"});
-  EXPECT_EQ("default_validator" + r.standard_error.substr(program.size()), example);
+  EXPECT_EQ("default_validator" + r.standard_error.substr(validator_name().size()), example);
 }
 
 } // namespace

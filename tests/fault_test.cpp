@@ -27,6 +27,8 @@ using std::string_literals::operator""s;
 namespace {
 
 std::string const program = validator_path();
+// Lines on standard error name the program by its base name.
+std::string const program_name = validator_name();
 
 class Fault : public testing::Test {
 protected:
@@ -51,7 +53,7 @@ TEST_F(Fault, TeamOutputWithAReadError) {
   EXPECT_FALSE(r.verdict());
   EXPECT_EQ(feedback(), program + ": failed to read standard input\n");
   EXPECT_EQ(r.standard_error,
-            program + ": cannot read team output (standard input): Bad file descriptor\n");
+            program_name + ": cannot read team output (standard input): Bad file descriptor\n");
 }
 
 // Faults that only POSIX systems let a test stage: file modes and /proc, and on
@@ -68,8 +70,8 @@ TEST_F(Fault, JudgeAnswerWithoutReadPermission) {
   process_result r = run_program(args(dir + "judge.ans", dir), no_standard_input(), dir);
   EXPECT_FALSE(r.verdict());
   EXPECT_EQ(feedback(), program + ": failed to open " + dir + "judge.ans\n\n");
-  EXPECT_EQ(r.standard_error,
-            program + ": cannot open judge answer '" + dir + "judge.ans': Permission denied\n");
+  EXPECT_EQ(r.standard_error, program_name + ": cannot open judge answer '" + dir +
+                                  "judge.ans': Permission denied\n");
 }
 
 TEST_F(Fault, FeedbackDirectoryThatCannotBeWritten) {
@@ -84,8 +86,8 @@ TEST_F(Fault, FeedbackDirectoryThatCannotBeWritten) {
     process_result r = run_program(args(dir + "judge.ans", prefix), no_standard_input(), dir);
     EXPECT_FALSE(r.verdict());
     std::string path = prefix + "judgemessage.txt";
-    EXPECT_EQ(r.standard_error, program + ": failed to open " + path + " for writing\n" + program +
-                                    ": cannot open feedback file '" + path +
+    EXPECT_EQ(r.standard_error, program_name + ": failed to open " + path + " for writing\n" +
+                                    program_name + ": cannot open feedback file '" + path +
                                     "' for writing: " + reason + "\n");
   }
 }
@@ -214,7 +216,7 @@ expected_message expected_at(long_token_shape const &shape, std::size_t repeats)
   EXPECT_EQ(a.status, b.status);
   EXPECT_EQ(a.explanation, b.explanation);
   // In process the program is named "validator".
-  std::string explanation = a.explanation.empty() ? "" : program + a.explanation.substr(9);
+  std::string explanation = a.explanation.empty() ? "" : program_name + a.explanation.substr(9);
   EXPECT_EQ((b.feedback.size() - a.feedback.size()) % (more - fewer), 0u);
   std::size_t growth = (b.feedback.size() - a.feedback.size()) / (more - fewer);
   std::size_t common_start = 0;
@@ -315,7 +317,8 @@ void limit_file_size() {
 // What standard error says when the feedback file could not take the whole
 // message.
 std::string feedback_cut_short(std::string const &dir) {
-  return program + ": cannot write feedback file '" + dir + "judgemessage.txt': File too large\n";
+  return program_name + ": cannot write feedback file '" + dir +
+         "judgemessage.txt': File too large\n";
 }
 
 // A team output with a token of hundreds of megabytes, through a pipe, under
@@ -462,7 +465,7 @@ TEST_F(Fault, FeedbackCutByAFileSizeLimit) {
   std::string message = "String tokens mismatch\nJudge: \"abc\"\nTeam: \"" + token + "\"\n\n";
   EXPECT_TRUE(same_bytes(feedback(), message.substr(0, feedback_size_limit)));
   EXPECT_EQ(r.standard_error,
-            program +
+            program_name +
                 ": first difference: judge answer line 1, column 1, byte offset 0; "
                 "team output line 1, column 1, byte offset 0\n"
                 "  judge answer: abc\n"
@@ -548,7 +551,7 @@ TEST_F(Fault, JudgeTokenLargerThanMemoryAllows) {
   EXPECT_FALSE(r.verdict()) << "status " << r.status;
   EXPECT_EQ(feedback(), program + ": out of memory reading " + answer + "\n");
   EXPECT_EQ(r.standard_error,
-            program + ": a token in judge answer (" + answer + ") does not fit in memory\n");
+            program_name + ": a token in judge answer (" + answer + ") does not fit in memory\n");
 }
 
 // The descriptor on which a running program has `path` open, or -1.
@@ -617,14 +620,14 @@ TEST_F(Fault, JudgeAnswerChangedWhileTheTeamOutputArrives) {
     EXPECT_TRUE(r.exited);
     EXPECT_EQ(r.status, 43);
     EXPECT_EQ(feedback(), "String tokens mismatch\nJudge: \"ab\"\nTeam: \"ac\"\n\n");
-    EXPECT_EQ(r.standard_error, program + ": first difference: judge answer line 1, column 2, "
-                                          "byte offset 1; team output line 1, column 2, byte "
-                                          "offset 1\n"
-                                          "  judge answer: ab\n"
-                                          "                ~^\n"
-                                          "  team output:  ac\n"
-                                          "                ~^\n"
-                                          "  the tokens' texts differ at the marked byte\n");
+    EXPECT_EQ(r.standard_error, program_name + ": first difference: judge answer line 1, column 2, "
+                                               "byte offset 1; team output line 1, column 2, byte "
+                                               "offset 1\n"
+                                               "  judge answer: ab\n"
+                                               "                ~^\n"
+                                               "  team output:  ac\n"
+                                               "                ~^\n"
+                                               "  the tokens' texts differ at the marked byte\n");
   }
 }
 

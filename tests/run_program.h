@@ -16,6 +16,14 @@ inline std::string validator_path() {
   return other != nullptr ? other : BUILT_VALIDATOR;
 }
 
+// The program's name as its lines for people show it: the last component of its
+// path.
+inline std::string validator_name() {
+  std::string path = validator_path();
+  std::size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 struct process_result {
   bool exited; // ended by exit, not by a signal
   int status;  // exit status, or the signal number

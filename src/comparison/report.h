@@ -22,8 +22,8 @@ ON_WAY_OUT inline void report_difference(byte_reader &judge, difference_mark jud
                                          byte_reader &team, difference_mark team_mark) {
   std::size_t judge_index = static_cast<std::size_t>(judge_mark.at - judge.buf);
   std::size_t team_index = static_cast<std::size_t>(team_mark.at - team.buf);
-  shown.judge = window_at(judge, judge_index);
-  shown.team = window_at(team, team_index);
+  window_at(judge, judge_index, shown.judge);
+  window_at(team, team_index, shown.team);
   explain_windows(judge.program, position_of(judge, judge_index), judge_mark,
                   position_of(team, team_index), team_mark);
 }
@@ -34,7 +34,7 @@ ON_WAY_OUT inline void report_streamed_difference(byte_reader &judge, difference
                                                   byte_reader &team,
                                                   streamed_token const &team_token) {
   std::size_t judge_index = static_cast<std::size_t>(judge_mark.at - judge.buf);
-  shown.judge = window_at(judge, judge_index);
+  window_at(judge, judge_index, shown.judge);
   shown.team = team_token.window;
   window_after(team, team.begin, shown.team);
   explain_windows(judge.program, position_of(judge, judge_index), judge_mark, team_token.start,
@@ -78,6 +78,7 @@ ON_WAY_OUT inline void report_streamed_difference(byte_reader &judge, difference
 [[noreturn]] ON_WAY_OUT inline void too_large_difference(comparison_settings const &s, double judge,
                                                          double team, token judge_text) {
   explain_number_pair(s, judge, team, judge_text);
+  explain_zero_bytes();
   // Off the stack, which judging hosts may keep small.
   static fixed_text numbers[5];
   numbers[0] = six_decimals(judge);
@@ -114,6 +115,7 @@ inline void explain_text_difference() {
   add_to_explanation("\n  %s", team_ends    ? "the team token's text ends before the judge's"
                                : judge_ends ? "the team token's text goes on after the judge's"
                                             : "the tokens' texts differ at the marked byte");
+  explain_zero_bytes();
 }
 
 [[noreturn]] ON_WAY_OUT inline void end_string_tokens_mismatch() {
@@ -129,6 +131,7 @@ ON_WAY_OUT inline void begin_expected_float() {
 [[noreturn]] ON_WAY_OUT inline void end_expected_float() {
   add_to_explanation("\n  the judge token is a number, compared by value under a tolerance; the "
                      "team token is no number");
+  explain_zero_bytes();
   wrong_answer("%s", "");
 }
 

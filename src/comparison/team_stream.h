@@ -100,6 +100,11 @@ inline void compare_text_streamed(comparison_settings const &s, byte_reader &jud
   skip_rest_of_token(team); // bytes after a zero byte take no part
 }
 
+// What was kept of a team token drafted into the message, off the stack,
+// which judging hosts may keep small: its window holds a line's worth of
+// bytes.
+inline streamed_token drafted_team_token{};
+
 // The team token, from team.begin, against the judge's number, as
 // compare_numbers compares them: read by value, and within tolerance.
 //
@@ -125,7 +130,7 @@ inline void compare_number_streamed(comparison_settings const &s, byte_reader &j
   bool drafted = false;
   // Where the token starts and the line before it, with its first bytes, for
   // the report of a difference: noted as they leave the buffer.
-  streamed_token drafted_token{};
+  streamed_token &drafted_token = drafted_team_token;
   if (!is_number || (stop == team.buf + team.end && !team.at_eof)) {
     number_scanner &scanner = fresh_scanner(scanner_use::streamed_token);
     scanned = 0;
@@ -140,7 +145,8 @@ inline void compare_number_streamed(comparison_settings const &s, byte_reader &j
         // The token fills the buffer, and reading on would grow it. Its bytes
         // hold no zero byte yet (the scanner would have seen it).
         if (!drafted) {
-          drafted_token = {position_of(team, team.begin), window_before(team, team.begin)};
+          drafted_token.start = position_of(team, team.begin);
+          window_before(team, team.begin, drafted_token.window);
           begin_expected_float();
           drafted = true;
         }

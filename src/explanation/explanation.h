@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -37,9 +38,14 @@ inline difference_mark token_mark(char const *at, std::size_t lead = 0) {
   return {at, true, lead};
 }
 
-// A byte as it is shown: printable ASCII as itself, a backslash doubled, the
-// usual escapes for tab, carriage return, newline and zero, \xNN for the rest.
-// Returns the shown width, at most 4.
+// How many columns each side of a difference a line shows, and a quoted
+// token at most: with the labels, a line of about 100 columns.
+constexpr int shown_columns_before = 40;
+constexpr int shown_columns_after = 40;
+
+// A byte as it is shown escaped: a backslash doubled, the usual escapes for
+// tab, carriage return, newline and zero, \xNN for the rest. Printable ASCII
+// shows as itself. Returns the shown width, at most 4.
 inline int shown_byte(unsigned char c, char out[4]) {
   char escape = c == '\t'   ? 't'
                 : c == '\r' ? 'r'
@@ -63,19 +69,109 @@ inline int shown_byte(unsigned char c, char out[4]) {
   return 4;
 }
 
-// Adds the bytes p[0, n) to the explanation as shown, with "..." after them
-// when `cut`.
-inline void add_shown_bytes(char const *p, std::size_t n, bool cut) {
+// The columns a terminal gives a character outside ASCII: 2 for the wide
+// characters of East Asian scripts and for emoji, 0 for combining marks, 1
+// for the rest. A table of the main blocks, the same on every system,
+// rather than the C library's, which depends on the locale.
+inline int character_columns(std::uint32_t c) {
+  if ((c >= 0x300 && c <= 0x36f) || (c >= 0x1ab0 && c <= 0x1aff) || (c >= 0x1dc0 && c <= 0x1dff) ||
+      (c >= 0x20d0 && c <= 0x20ff) || (c >= 0xfe20 && c <= 0xfe2f))
+    return 0;
+  if ((c >= 0x1100 && c <= 0x115f) || (c >= 0x2e80 && c <= 0x303e) ||
+      (c >= 0x3041 && c <= 0xa4cf) || (c >= 0xac00 && c <= 0xd7a3) ||
+      (c >= 0xf900 && c <= 0xfaff) || (c >= 0xfe30 && c <= 0xfe4f) ||
+      (c >= 0xff00 && c <= 0xff60) || (c >= 0xffe0 && c <= 0xffe6) ||
+      (c >= 0x1f300 && c <= 0x1f64f) || (c >= 0x1f900 && c <= 0x1f9ff) ||
+      (c >= 0x20000 && c <= 0x3fffd))
+    return 2;
+  return 1;
+}
+
+// One character of an input as shown: a valid UTF-8 sequence of a character
+// that prints shows as it is; any other byte (one that is not valid UTF-8, a
+// control character, a character that reorders or hides text) is shown
+// escaped, alone.
+struct shown_character {
+  int size;     // bytes of the input it takes
+  int columns;  // columns it is shown in
+  bool escaped; // shown as escapes of its bytes, not as it is
+};
+
+// The character at p, of the n bytes there.
+inline shown_character character_at(char const *p, std::size_t n) {
+  unsigned char c = static_cast<unsigned char>(p[0]);
+  shown_character escaped{1, 0, true};
+  char out[4];
+  escaped.columns = shown_byte(c, out);
+  if (c < 0x80) return c >= 0x20 && c < 0x7f && c != '\\' ? shown_character{1, 1, false} : escaped;
+  int size = c >= 0xc2 && c <= 0xdf   ? 2
+             : c >= 0xe0 && c <= 0xef ? 3
+             : c >= 0xf0 && c <= 0xf4 ? 4
+                                      : 0;
+  if (size == 0 || n < static_cast<std::size_t>(size)) return escaped;
+  std::uint32_t code = c & (0x7f >> size);
+  for (int i = 1; i < size; ++i) {
+    if (!is_continuation_byte(p[i])) return escaped;
+    code = code << 6 | (static_cast<unsigned char>(p[i]) & 0x3f);
+  }
+  bool overlong = (size == 3 && code < 0x800) || (size == 4 && code < 0x10000);
+  bool surrogate = code >= 0xd800 && code <= 0xdfff;
+  bool control = code < 0xa0; // C1 controls
+  bool hides = (code >= 0x200b && code <= 0x200f) || (code >= 0x2028 && code <= 0x202e) ||
+               (code >= 0x2060 && code <= 0x206f) || code == 0xfeff || code > 0x10ffff;
+  if (overlong || surrogate || control || hides) return escaped;
+  return {size, character_columns(code), false};
+}
+
+// Whether p[0, n), at the end of bytes cut short, is the start of a UTF-8
+// sequence that the cut broke: left out rather than shown escaped.
+inline bool broken_by_cut(char const *p, std::size_t n) {
+  unsigned char c = static_cast<unsigned char>(p[0]);
+  std::size_t size = c >= 0xc2 && c <= 0xdf   ? 2
+                     : c >= 0xe0 && c <= 0xef ? 3
+                     : c >= 0xf0 && c <= 0xf4 ? 4
+                                              : 0;
+  if (n >= size) return false;
+  for (std::size_t i = 1; i < n; ++i)
+    if (!is_continuation_byte(p[i])) return false;
+  return true;
+}
+
+// Adds the character at p as shown.
+inline void add_character(char const *p, shown_character const &c) {
+  if (!c.escaped) {
+    add_bytes_to_explanation(p, static_cast<std::size_t>(c.size));
+    return;
+  }
   char shown[4];
-  for (std::size_t i = 0; i < n; ++i)
-    add_bytes_to_explanation(shown, shown_byte(static_cast<unsigned char>(p[i]), shown));
+  add_bytes_to_explanation(shown, shown_byte(static_cast<unsigned char>(*p), shown));
+}
+
+// Adds the bytes p[0, n) to the explanation as shown, up to
+// shown_columns_after columns, with "..." after them when they go on or
+// `cut`.
+inline void add_shown_bytes(char const *p, std::size_t n, bool cut) {
+  int columns = 0;
+  std::size_t i = 0;
+  while (i < n) {
+    if (cut && broken_by_cut(p + i, n - i)) break;
+    shown_character c = character_at(p + i, n - i);
+    if (columns + c.columns > shown_columns_after) {
+      cut = true;
+      break;
+    }
+    add_character(p + i, c);
+    columns += c.columns;
+    i += static_cast<std::size_t>(c.size);
+  }
   if (cut) add_bytes_to_explanation("...", 3);
 }
 
-// A token quoted in an explanation: its first bytes, up to context_after.
+// A token quoted in an explanation: its first characters, as many as
+// shown_columns_after columns hold.
 inline void add_quoted_token(char const *p, std::size_t n) {
   add_to_explanation("\"");
-  add_shown_bytes(p, std::min(n, context_after), n > context_after);
+  add_shown_bytes(p, n, false);
   add_to_explanation("\"");
 }
 
@@ -88,9 +184,10 @@ struct line_window {
 };
 
 // Starts the window at buf[index] with the line's bytes before it, from the
-// buffer and from the kept tail.
-inline line_window window_before(byte_reader const &r, std::size_t index) {
-  line_window w;
+// buffer and from the kept tail. Windows are filled where they live, never
+// on the stack, which judging hosts may keep small.
+inline void window_before(byte_reader const &r, std::size_t index, line_window &w) {
+  w = line_window{};
   newline_count c = count_newlines(r.count_newline_blocks, r.buf, index);
   std::size_t before_in_buffer = index - c.after_last;
   std::size_t from_buffer = std::min(before_in_buffer, context_before);
@@ -101,7 +198,6 @@ inline line_window window_before(byte_reader const &r, std::size_t index) {
   std::memcpy(w.bytes, r.line_tail + r.line_tail_size - from_tail, from_tail);
   std::memcpy(w.bytes + from_tail, r.buf + index - from_buffer, from_buffer);
   w.at = w.size = from_tail + from_buffer;
-  return w;
 }
 
 // Adds bytes from the difference on, up to context_after of them and the end
@@ -129,10 +225,9 @@ inline void window_after(byte_reader &r, std::size_t index, line_window &w) {
   add_after(w, r.ahead, r.ahead_size);
 }
 
-inline line_window window_at(byte_reader &r, std::size_t index) {
-  line_window w = window_before(r, index);
+inline void window_at(byte_reader &r, std::size_t index, line_window &w) {
+  window_before(r, index, w);
   window_after(r, index, w);
-  return w;
 }
 
 // The windows of the last difference explained, which the lines on why it
@@ -147,27 +242,80 @@ inline shown_windows shown;
 inline char const *const judge_label = "  judge answer: ";
 inline char const *const team_label = "  team output:  ";
 
+// The characters of a window, as shown: where each starts in the window's
+// bytes and how it is shown. At most one a byte.
+struct window_characters {
+  std::uint16_t start[context_before + context_after + 1] = {};
+  shown_character character[context_before + context_after] = {};
+  int count = 0;
+};
+
+inline window_characters characters_shown;
+
 // Adds the window's line, and under it the marker: a caret under the
-// difference's byte and, for a token, a tilde under each other byte of it.
+// difference's character and, for a token, a tilde under each other column
+// of it. Of the line it shows about shown_columns_before columns before the
+// difference and shown_columns_after from it on; a character that a cut of
+// the window broke is left out.
 inline void add_window(char const *label, line_window const &w, difference_mark const &m) {
+  window_characters &cs = characters_shown;
+  cs.count = 0;
+  std::size_t i = 0;
+  if (w.cut_before)
+    while (i < w.at && i < 3 && is_continuation_byte(w.bytes[i])) ++i;
+  int difference = -1; // the character that holds byte `at`
+  while (i < w.size) {
+    if (w.cut_after && i > w.at && broken_by_cut(w.bytes + i, w.size - i)) break;
+    shown_character c = character_at(w.bytes + i, w.size - i);
+    if (i <= w.at && w.at < i + static_cast<std::size_t>(c.size)) difference = cs.count;
+    cs.start[cs.count] = static_cast<std::uint16_t>(i);
+    cs.character[cs.count++] = c;
+    i += static_cast<std::size_t>(c.size);
+  }
+  cs.start[cs.count] = static_cast<std::uint16_t>(i);
+  // The end of the input, or of the line, gets a column of its own for the
+  // caret.
+  if (difference < 0) difference = cs.count;
+  int first = difference, columns = 0;
+  while (first > 0 && columns + cs.character[first - 1].columns <= shown_columns_before)
+    columns += cs.character[--first].columns;
+  int last = difference; // one past the last character shown
+  columns = 0;
+  while (last < cs.count &&
+         (last == difference || columns + cs.character[last].columns <= shown_columns_after))
+    columns += cs.character[last++].columns;
+  bool cut_before = w.cut_before || first > 0;
+  bool cut_after = w.cut_after || last < cs.count;
+
   add_to_explanation("\n%s", label);
-  if (w.cut_before) add_to_explanation("...");
-  add_shown_bytes(w.bytes, w.size, w.cut_after);
-  add_to_explanation("\n%*s%s", static_cast<int>(std::strlen(label)), "",
-                     w.cut_before ? "   " : "");
-  std::size_t first = w.at - (m.in_token ? std::min(m.lead, w.at) : 0);
-  std::size_t last = w.at; // the last byte marked
-  auto in_token = [&](std::size_t i) {
-    return i < w.size && !is_space(static_cast<unsigned char>(w.bytes[i]));
+  if (cut_before) add_to_explanation("...");
+  for (int k = first; k < last; ++k) add_character(w.bytes + cs.start[k], cs.character[k]);
+  if (cut_after) add_bytes_to_explanation("...", 3);
+  add_to_explanation("\n%*s%s", static_cast<int>(std::strlen(label)), "", cut_before ? "   " : "");
+  // The token marked: from its first byte (or the first shown) to the
+  // whitespace after it (or the last shown).
+  auto is_token = [&](int k) {
+    return k < last && !is_space(static_cast<unsigned char>(w.bytes[cs.start[k]]));
   };
-  if (m.in_token && in_token(w.at))
-    while (in_token(last + 1)) ++last;
-  char shown[4];
-  for (std::size_t i = 0; i <= last; ++i) {
-    int width = i < w.size ? shown_byte(static_cast<unsigned char>(w.bytes[i]), shown) : 1;
-    for (int k = 0; k < width; ++k) {
-      char mark = i < first ? ' ' : i != w.at ? '~' : k == 0 ? '^' : last > w.at ? '~' : ' ';
-      if (mark != ' ' || i < w.at) add_bytes_to_explanation(&mark, 1);
+  int token_first = difference, token_last = difference;
+  if (m.in_token) {
+    std::size_t token_start = w.at - std::min(m.lead, w.at);
+    while (token_first > first && cs.start[token_first] > token_start) --token_first;
+    if (is_token(difference))
+      while (is_token(token_last + 1)) ++token_last;
+  }
+  for (int k = first; k <= token_last; ++k) {
+    // The end of the input has a column for the caret; a combining mark has
+    // none, but for the caret when it is the one that differs.
+    int width = k < cs.count ? cs.character[k].columns : 1;
+    if (k == difference) width = std::max(width, 1);
+    for (int column = 0; column < width; ++column) {
+      char mark = k < token_first           ? ' '
+                  : k != difference         ? '~'
+                  : column == 0             ? '^'
+                  : token_last > difference ? '~'
+                                            : ' ';
+      if (mark != ' ' || k < difference) add_bytes_to_explanation(&mark, 1);
     }
   }
 }
@@ -201,6 +349,28 @@ inline token shown_token(line_window &w) {
   std::size_t end = w.at;
   while (end < w.size && !is_space(static_cast<unsigned char>(w.bytes[end]))) ++end;
   return {w.bytes + w.at, end - w.at};
+}
+
+// A zero byte in the token shown from the marked byte on ends the token's
+// text there: the comparison ignores what follows it. Says so, for
+// each input whose token has one, with the bytes left out.
+inline void explain_zero_byte(char const *whose, line_window &w) {
+  token t = shown_token(w);
+  char const *zero = static_cast<char const *>(std::memchr(t.text, '\0', t.size));
+  if (zero == nullptr) return;
+  char const *after = zero + 1;
+  std::size_t left = static_cast<std::size_t>(t.text + t.size - after);
+  bool cut = w.cut_after && t.text + t.size == w.bytes + w.size;
+  add_to_explanation("\n  a zero byte ends the %s token's text: the comparison stops there", whose);
+  if (left == 0 && !cut) return;
+  add_to_explanation(", and \"");
+  add_shown_bytes(after, left, cut);
+  add_to_explanation("\" after it was left uncompared");
+}
+
+inline void explain_zero_bytes() {
+  explain_zero_byte("judge", shown.judge);
+  explain_zero_byte("team", shown.team);
 }
 
 // What a whitespace byte is called, or the end of an input (EOF).

@@ -158,6 +158,19 @@ AVX2_FUNCTION inline std::size_t count_newline_blocks_avx2(char const *p, std::s
   return start;
 }
 
+// Where the whole blocks of 256 bytes of ASCII from p on end, with AVX2.
+AVX2_FUNCTION inline std::size_t ascii_blocks_avx2(char const *p, std::size_t n) {
+  std::size_t start = 0;
+  for (; start + 256 <= n; start += 256) {
+    __m256i high = _mm256_setzero_si256();
+    for (int k = 0; k < 8; ++k)
+      high = _mm256_or_si256(
+          high, _mm256_loadu_si256(reinterpret_cast<__m256i const *>(p + start + 32 * k)));
+    if (_mm256_movemask_epi8(high) != 0) break;
+  }
+  return start;
+}
+
 #else
 
 inline bool processor_has_avx2() {
@@ -175,12 +188,14 @@ inline void choose_wide_blocks(std::int64_t judge_answer_size,
   wide_blocks.avx2 = judge_answer_size >= wide_blocks_from && has_avx2();
 }
 
-// Gives a reader the newline count of the chosen form (byte_reader.h, which
+// Gives a reader the newline and character counts of the chosen form (byte_reader.h, which
 // knows nothing of the forms): the wide loop, or none, the portable one.
 inline void wire_wide_blocks(byte_reader &r) {
 #if WIDE_BLOCKS_AVX2
   r.count_newline_blocks = wide_blocks.avx2 ? count_newline_blocks_avx2 : nullptr;
+  r.skip_ascii_blocks = wide_blocks.avx2 ? ascii_blocks_avx2 : nullptr;
 #else
   r.count_newline_blocks = nullptr;
+  r.skip_ascii_blocks = nullptr;
 #endif
 }

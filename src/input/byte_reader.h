@@ -18,10 +18,11 @@
 #include "support/invariant.h"
 #include "system/platform.h"
 
-// How much of a line a report of a difference shows around it: bytes before
-// the difference, and from it on.
-constexpr std::size_t context_before = 40;
-constexpr std::size_t context_after = 40;
+// How much of a line a report of a difference keeps around it: bytes before
+// the difference, and from it on. It shows about 40 columns each side
+// (explanation.h), which UTF-8 text of four bytes a character fills.
+constexpr std::size_t context_before = 160;
+constexpr std::size_t context_after = 160;
 
 // A loop that counts the newlines of p[0, n) in whole blocks of its own size,
 // ahead of count_newlines' portable loop: adds them to `newlines`, sets
@@ -29,6 +30,11 @@ constexpr std::size_t context_after = 40;
 // where the blocks end.
 using newline_block_counter = std::size_t (*)(char const *p, std::size_t n, std::uint64_t &newlines,
                                               std::size_t &after_block);
+
+// A loop that passes the whole blocks of ASCII at the start of p[0, n) in a
+// size of its own, ahead of count_characters' portable loop, and returns
+// where they end.
+using ascii_block_skipper = std::size_t (*)(char const *p, std::size_t n);
 
 struct byte_reader {
   input_file file;
@@ -61,6 +67,10 @@ struct byte_reader {
   // many, for the column of a difference, and the last of them, up to
   // context_before, for the line shown around it.
   std::uint64_t line_bytes_before_buf = 0;
+  // The characters of those bytes (see count_characters), and the UTF-8
+  // continuation bytes still due after them, for the column of a difference.
+  std::uint64_t line_characters_before_buf = 0;
+  unsigned line_continuations_due = 0;
   char line_tail[context_before] = {};
   std::size_t line_tail_size = 0;
   // Bytes read past buf[end] to show after a difference (see read_ahead);
@@ -82,6 +92,8 @@ struct byte_reader {
   // The newline count's loop for long stretches, which start-up sets where
   // the processor has a faster one than the portable loop (null).
   newline_block_counter count_newline_blocks = nullptr;
+  // The same for the characters of a line (count_characters).
+  ascii_block_skipper skip_ascii_blocks = nullptr;
 };
 
 // A token is a view into its reader's buffer, valid until the next read from
@@ -215,6 +227,59 @@ inline newline_count count_newlines(newline_block_counter blocks, char const *p,
   return c;
 }
 
+inline bool is_continuation_byte(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// The characters in p[0, n), for the column of a difference: each byte starts
+// one, but for the continuation bytes (0x80 to 0xBF) that a UTF-8 lead byte
+// announced. `due` is how many of those are still due from the bytes before
+// p, and is updated. Blocks of up to 256 bytes of ASCII pass whole, through
+// the reader's wider loop where start-up gave it one (`skip`), elsewhere in
+// loops that compilers turn into vector ORs. It runs on the bytes after a
+// buffer's last newline alone, so it passes over all the bytes only on lines
+// longer than a buffer.
+inline std::uint64_t count_characters(ascii_block_skipper skip, char const *p, std::size_t n,
+                                      unsigned &due) {
+  std::uint64_t characters = 0;
+  std::size_t start = 0;
+  while (start < n) {
+    if (due == 0 && skip != nullptr) {
+      std::size_t ascii = skip(p + start, n - start);
+      characters += ascii;
+      start += ascii;
+      if (start == n) break;
+    }
+    std::size_t block = std::min<std::size_t>(n - start, 256);
+    unsigned char high = 0;
+    if (due == 0) {
+      if (block == 256)
+        for (std::size_t i = 0; i < 256; ++i) high |= static_cast<unsigned char>(p[start + i]);
+      else
+        for (std::size_t i = 0; i < block; ++i) high |= static_cast<unsigned char>(p[start + i]);
+    }
+    if (due == 0 && high < 0x80) {
+      characters += block;
+      start += block;
+      continue;
+    }
+    for (std::size_t i = start; i < start + block; ++i) {
+      unsigned char c = static_cast<unsigned char>(p[i]);
+      if (due > 0 && (c & 0xC0) == 0x80) {
+        --due;
+        continue;
+      }
+      ++characters;
+      due = c >= 0xc2 && c <= 0xdf   ? 1
+            : c >= 0xe0 && c <= 0xef ? 2
+            : c >= 0xf0 && c <= 0xf4 ? 3
+                                     : 0;
+    }
+    start += block;
+  }
+  return characters;
+}
+
 // Keeps the last bytes of p[0, n), which go on the line of line_tail, in it.
 inline void add_to_line_tail(byte_reader &r, char const *p, std::size_t n) {
   std::size_t keep = std::min(r.line_tail_size, context_before - std::min(n, context_before));
@@ -231,15 +296,20 @@ inline void retire_consumed(byte_reader &r) {
   r.newlines_before_buf += c.newlines;
   if (c.newlines > 0) {
     r.line_bytes_before_buf = 0;
+    r.line_characters_before_buf = 0;
+    r.line_continuations_due = 0;
     r.line_tail_size = 0;
   }
   r.line_bytes_before_buf += r.begin - c.after_last;
+  r.line_characters_before_buf += count_characters(
+      r.skip_ascii_blocks, r.buf + c.after_last, r.begin - c.after_last, r.line_continuations_due);
   add_to_line_tail(r, r.buf + c.after_last, r.begin - c.after_last);
 }
 
 // Where buf[index] is in the input: its byte offset from 0, its line and its
-// column from 1. At the end of input, index `end` gives the position just
-// after the last byte.
+// column from 1. The column counts characters (see count_characters): a
+// continuation byte of a character is in that character's column. At the
+// end of input, index `end` gives the position just after the last byte.
 struct input_position {
   std::uint64_t line;
   std::uint64_t column;
@@ -249,9 +319,14 @@ struct input_position {
 inline input_position position_of(byte_reader const &r, std::size_t index) {
   INVARIANT(index <= r.end);
   newline_count c = count_newlines(r.count_newline_blocks, r.buf, index);
-  std::uint64_t column =
-      c.newlines > 0 ? index - c.after_last + 1 : r.line_bytes_before_buf + index + 1;
-  return {r.newlines_before_buf + c.newlines + 1, column, r.end_offset - (r.end - index)};
+  std::size_t line_start = c.newlines > 0 ? c.after_last : 0;
+  unsigned due = c.newlines > 0 ? 0 : r.line_continuations_due;
+  std::uint64_t characters =
+      count_characters(r.skip_ascii_blocks, r.buf + line_start, index - line_start, due);
+  if (c.newlines == 0) characters += r.line_characters_before_buf;
+  bool continues = index < r.end && due > 0 && is_continuation_byte(r.buf[index]);
+  return {r.newlines_before_buf + c.newlines + 1, characters + (continues ? 0 : 1),
+          r.end_offset - (r.end - index)};
 }
 
 // Reads into `to` up to n bytes that follow buf[end]: those read ahead

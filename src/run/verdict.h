@@ -53,9 +53,26 @@ inline void buffer_standard_error() {
 // it is written even when memory has run out.
 using explanation = std::initializer_list<char const *>;
 
+// The program's name as people see it in the lines on standard error: the
+// last component of the path it was started by, so that a line starts with
+// "default_validator:", not with a judging host's long path. The feedback
+// file's messages keep the name as given.
+inline char const *name_for_people(char const *program) {
+  char const *name = program;
+  for (char const *p = program; *p != '\0'; ++p)
+    if (*p == '/' || *p == '\\') name = p + 1;
+  return *name != '\0' ? name : program;
+}
+
+// Every line for people starts with the program's name, its first piece,
+// which it shows as name_for_people.
 inline void explain(explanation pieces) {
   FILE *out = explanations();
-  for (char const *piece : pieces) std::fputs(piece, out);
+  bool first = true;
+  for (char const *piece : pieces) {
+    std::fputs(first ? name_for_people(piece) : piece, out);
+    first = false;
+  }
   std::fputc('\n', out);
 }
 
@@ -98,8 +115,8 @@ inline void add_bytes_to_explanation(char const *p, std::size_t n) {
 }
 
 // Notes on how the run was set up (where the message went, a tolerance that
-// is no number), each a line of pieces that live as long as the run: said
-// after the message too, whatever the verdict.
+// is not in force), each a line of pieces that live as long as the run, the
+// program's name first: said after the message too, whatever the verdict.
 struct setup_note {
   char const *pieces[6] = {};
 };
@@ -138,8 +155,10 @@ inline void (*run_end_handler)(int status) = nullptr;
   if (explanation_stream == nullptr) buffer_standard_error();
   FILE *out = explanations();
   for (int i = 0; i < setup_note_count; ++i) {
-    for (char const *piece : setup_notes[i].pieces)
-      if (piece != nullptr) std::fputs(piece, out);
+    setup_note const &note = setup_notes[i];
+    std::fputs(name_for_people(note.pieces[0]), out);
+    for (int k = 1; k < 6; ++k)
+      if (note.pieces[k] != nullptr) std::fputs(note.pieces[k], out);
     std::fputc('\n', out);
   }
   setup_note_count = 0;

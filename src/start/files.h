@@ -61,12 +61,13 @@ inline void openfile(byte_reader &r, char const *path, char const *program, char
   r.role = role;
 }
 
-// The team output arrives on standard input.
-inline byte_reader standard_input(char const *program) {
-  byte_reader r;
+// The team output arrives on standard input. Its reader lives here, off the
+// stack, which judging hosts may keep small.
+inline byte_reader team_output;
+
+inline void open_standard_input(byte_reader &r, char const *program) {
   r.file = standard_input_file();
   r.program = program;
   r.source = "standard input";
   r.role = "team output";
-  return r;
 }

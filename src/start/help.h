@@ -1,5 +1,5 @@
-// The two command lines for people rather than judging systems: --help and
-// --version, each alone. They write to standard output and exit 0.
+// The two command lines for people rather than judging systems: --help (or
+// -h) and --version. They write to standard output and exit 0.
 #pragma once
 
 #include <cstdio>
@@ -30,6 +30,13 @@ Options:
                               number within E of it
   float_relative_tolerance E  ... within E times the judge value's magnitude
   float_tolerance E           both of the above, with the same E
+  all_differences             for a person running it by hand, not for
+                              judging systems: after the explanation, the
+                              whole picture on standard error (how many
+                              token pairs differ, the first few, the largest
+                              number differences and where, where an output
+                              ends early or goes on); the same verdict and
+                              feedback as without it
 With a tolerance, a number within either tolerance in force is accepted; a
 negative tolerance is not in force.
 
@@ -57,10 +64,10 @@ trailing slash). Judge errors found before that file is open go to standard
 error instead.
 
 Standard error, once the feedback file is complete, explains for people. On
-a wrong answer: where the inputs first differ (line and column from 1, byte
-offset from 0 at the start of the file), each input's line around it with a
-marker, and why. For example, judge 1.1, team 1.0,
-float_absolute_tolerance 0.1:
+a wrong answer: where the inputs first differ (line and column from 1, the
+column in UTF-8 characters, byte offset from 0 at the start of the file),
+each input's line around it, about 40 columns each side, with a marker, and
+why. For example, judge 1.1, team 1.0, float_absolute_tolerance 0.1:
   default_validator: first difference: judge answer line 1, column 1, byte offset 0; team output line 1, column 1, byte offset 0
     judge answer: 1.1
                   ^~~
@@ -70,8 +77,10 @@ float_absolute_tolerance 0.1:
     absolute difference 0.10000000000000009 exceeds float_absolute_tolerance 0.1; relative difference 0.09090909090909098 (to the judge value), no relative tolerance set
     as decimal texts the two are within float_absolute_tolerance, but they are compared as the doubles they read to, which differ by more; print more digits than the tolerance needs, or allow a little more
 On a judge error: its reason. Whatever the verdict: a note on a feedback_file
-prefix that is a directory without its slash, or on a tolerance that is nan.
-An accepted run writes nothing else there.
+prefix that is a directory without its slash, or on a tolerance that is nan
+or negative. An accepted run writes nothing else there.
+
+-h is --help. Words after --help or --version change nothing.
 )";
 
 // Text that cannot be written (standard output closed, a full disk) must not
@@ -83,9 +92,10 @@ inline int finish_writing(char const *program) {
 }
 
 inline int print_help(char const *program) {
+  program = name_for_people(program);
   std::printf(USAGE, program);
   std::printf("\n       %s --check judge_ans [options]", program);
-  std::printf("\n       %s --help | --version\n\n", program);
+  std::printf("\n       %s --help | -h | --version\n\n", program);
   std::fputs(HELP, stdout);
   return finish_writing(program);
 }
@@ -95,11 +105,12 @@ inline int print_version(char const *program) {
   return finish_writing(program);
 }
 
-// --help or --version alone; any other command line is for the validator.
+// --help (or -h) and --version as the first word, whatever follows: a person
+// who types more after them still wants the text, never a judge error.
 inline bool asks_for_help(int argc, char **argv) {
-  return argc == 2 && std::strcmp(argv[1], "--help") == 0;
+  return argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0);
 }
 
 inline bool asks_for_version(int argc, char **argv) {
-  return argc == 2 && std::strcmp(argv[1], "--version") == 0;
+  return argc >= 2 && std::strcmp(argv[1], "--version") == 0;
 }

@@ -77,6 +77,27 @@ inline bool parse_options(int argc, char **argv, int first, comparison_settings 
   return true;
 }
 
+// The option word for a person who runs the program by hand on a wrong
+// answer: the whole picture after the explanation (explanation/
+// whole_picture.h). Not for judging systems. Taken out of the options, so
+// that it changes nothing else: true when it was there.
+inline char const *const WHOLE_PICTURE_WORD = "all_differences";
+
+inline bool take_whole_picture_word(int &argc, char **argv) {
+  bool found = false;
+  int kept = 4;
+  for (int i = 4; i < argc; ++i) {
+    bool word = std::strcmp(argv[i], WHOLE_PICTURE_WORD) == 0;
+    if (!word) argv[kept++] = argv[i];
+    found = found || word;
+    // A tolerance's value stays as it is, whatever it says.
+    if (std::strstr(argv[i], "_tolerance") != nullptr && i + 1 < argc) argv[kept++] = argv[++i];
+  }
+  argc = kept;
+  argv[argc] = nullptr;
+  return found;
+}
+
 // Reads the options from argv[4] on; any fault is a usage error, whose
 // explaining line names the word at fault.
 inline comparison_settings read_options(int argc, char **argv) {
@@ -95,13 +116,45 @@ inline comparison_settings read_options(int argc, char **argv) {
   }
 }
 
-// A tolerance given as "nan" is no number, so it is not in force: allowed,
-// but seldom meant, so the run says so.
-inline void note_tolerances_not_in_force(comparison_settings const &s, char const *program) {
+// A tolerance given as "nan", or below 0, is not in force: allowed, but
+// seldom meant, so the run says so, and for a negative one what it does to
+// the verdict. The words after argv[4] were read without fault.
+inline void note_tolerances_not_in_force(comparison_settings const &s, int argc, char **argv) {
+  char const *program = argv[0];
   if (s.float_absolute_tolerance != s.float_absolute_tolerance)
     note_after_message(
         {program, ": note: float_absolute_tolerance is NaN, so no absolute tolerance is in force"});
   if (s.float_relative_tolerance != s.float_relative_tolerance)
     note_after_message(
         {program, ": note: float_relative_tolerance is NaN, so no relative tolerance is in force"});
+  // The last word that set each tolerance, with its value.
+  char const *words[2] = {}, *values[2] = {};
+  for (int i = 4; i + 1 < argc; ++i) {
+    bool both = std::strcmp(argv[i], "float_tolerance") == 0;
+    bool absolute = both || std::strcmp(argv[i], "float_absolute_tolerance") == 0;
+    bool relative = both || std::strcmp(argv[i], "float_relative_tolerance") == 0;
+    if (absolute) words[0] = argv[i], values[0] = argv[i + 1];
+    if (relative) words[1] = argv[i], values[1] = argv[i + 1];
+    i += absolute || relative;
+  }
+  static char const *const lines[][2] = {
+      // For each tolerance: with no other in force, and with the other in force.
+      {" is negative, so no absolute tolerance is in force, nor any other: numbers are compared "
+       "as text, and '1.0' against '1' is a wrong answer",
+       " is negative, so no absolute tolerance is in force: numbers are compared under the "
+       "relative one alone"},
+      {" is negative, so no relative tolerance is in force, nor any other: numbers are compared "
+       "as text, and '1.0' against '1' is a wrong answer",
+       " is negative, so no relative tolerance is in force: numbers are compared under the "
+       "absolute one alone"}};
+  double const tolerance[2] = {s.float_absolute_tolerance, s.float_relative_tolerance};
+  bool one_word = words[0] != nullptr && words[0] == words[1];
+  for (int k = 0; k < 2; ++k) {
+    if (!(tolerance[k] < 0) || words[k] == nullptr || (k == 1 && one_word)) continue;
+    char const *line = lines[k][s.use_floats];
+    if (one_word)
+      line = " is negative, so no tolerance is in force: numbers are compared as text, and '1.0' "
+             "against '1' is a wrong answer";
+    note_after_message({program, ": note: ", words[k], " ", values[k], line});
+  }
 }
