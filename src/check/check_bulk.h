@@ -20,12 +20,15 @@
 // has digits enough: a tolerance in force exceeds that unit, the relative
 // one taken at the lowest value of the decade, 10^leading_exponent. An
 // output printed to the same digits but rounded the other way is then
-// accepted. Each test is false for a tolerance not in force.
+// accepted. Each test is false for a tolerance not in force. And the
+// tolerance is no less than the spacing of doubles anywhere in the decade,
+// at most 2^-52 of its top: a neighbouring double is accepted too.
 inline bool settled_by_decade(comparison_settings const &s, int unit_exponent,
                               int leading_exponent) {
-  double unit = power_of_ten(unit_exponent);
-  return s.float_absolute_tolerance > unit ||
-         s.float_relative_tolerance * power_of_ten(leading_exponent) > unit;
+  double unit = power_of_ten(unit_exponent), low = power_of_ten(leading_exponent);
+  double absolute = s.float_absolute_tolerance, relative = s.float_relative_tolerance * low;
+  double spacing = low * 10 * 0x1p-51;
+  return (absolute > unit || relative > unit) && (absolute >= spacing || relative >= spacing);
 }
 
 // settled_by_decade for the decimals of fewer than 64 bytes: bit k of

@@ -34,7 +34,10 @@ inline void take_decimals_in_bulk(answer_walk &w, byte_reader &r, decimals_in_bu
     w.line_start = offset_of(r, r.buf + r.begin + c.after_last);
   }
   w.tokens += done.tokens;
+  w.answer_tokens += done.tokens;
   w.numbers += done.tokens;
+  w.fractions += done.tokens;
+  w.fine += done.tokens;
   r.begin += done.length;
 }
 
@@ -79,7 +82,8 @@ inline void walk_answer(answer_walk &w, byte_reader &r) {
     plain_decimal layout;
     char const *stop = parse_plain_decimal(text, r.buf + r.end, layout);
     if (stop != nullptr && (stop < r.buf + r.end || r.at_eof)) {
-      check_plain_token(w, r, text, stop,
+      bool integer = stop == layout.digits + layout.integer_digits;
+      check_plain_token(w, r, text, stop, integer,
                         [&](decimal_shape &d) { shape_of_layout(layout, stop, d); });
       r.begin = static_cast<std::size_t>(stop - r.buf);
       continue;
@@ -94,8 +98,8 @@ inline void walk_answer(answer_walk &w, byte_reader &r) {
     r.begin += size;
   }
   text_place end = place_of(w, r.end_offset);
-  if (w.tokens == 0) {
-    if (first_of_kind(no_token, {1, 1}))
+  if (w.answer_tokens == 0) {
+    if (first_of_kind(no_token, {1, 1, w.file}))
       describe(no_token, "the answer has no token: only a team output with no token is accepted, "
                          "any other gets 'Trailing output'; check that the answer was written");
     return;
