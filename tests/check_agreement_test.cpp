@@ -163,6 +163,28 @@ TEST(CheckAgreementGenerated, AnswersOfMixedTokens) {
   }
 }
 
+// Answers of integers with no tolerance, which the bulk count takes, now and
+// then a token it leaves to the walk (-0, a sign alone, a decimal, a word).
+TEST(CheckAgreementGenerated, AnswersOfIntegersWithoutATolerance) {
+  std::vector<std::string> const integers = {"0", "7", "-12", "123456789", "-1000000", "00", "42"};
+  std::vector<std::string> const others = {"-0", "-00", "-", "+5", "1.5", "abc", "1e5", "-0x1"};
+  std::vector<std::string> const gaps = {" ", "\n", "\t", "\r\n", "  \n"};
+  std::mt19937_64 r(360);
+  for (int round = 0; round < 16; ++round) {
+    std::string answer;
+    std::size_t length = round % 2 == 0 ? 20000 : 100 + r() % 500;
+    while (answer.size() < length) {
+      answer += r() % 40 == 0 ? others[r() % others.size()] : integers[r() % integers.size()];
+      answer += gaps[r() % gaps.size()];
+    }
+    std::vector<std::size_t> sizes =
+        length > 1000 ? std::vector<std::size_t>{7, 65536} : every_read_size;
+    std::vector<std::string> options;
+    if (round % 4 == 1) options = {"case_sensitive"};
+    ASSERT_TRUE(check_paths_agree({answer}, options, sizes)) << "round " << round;
+  }
+}
+
 // A read error ends the check with its trouble status, at every read size,
 // the findings unprinted.
 TEST(CheckAgreementTrouble, ReadErrorIsTrouble) {

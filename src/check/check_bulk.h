@@ -102,7 +102,11 @@ inline std::uint64_t below_bit(int i) {
 // gives the leading unit, the last digit the unit of its place), so that the
 // decade table answers for it as settled_silently would. A value of 0 is
 // left to the walk, which weighs it by the absolute tolerance alone.
-template <class Masks>
+//
+// With no tolerance (`Integers`), a token is taken when its bytes are digits,
+// after a minus sign if any, and a minus sign comes with a digit other than
+// 0: an integer, compared as text, has nothing to report but a -0.
+template <bool Integers = false, class Masks>
 inline decimals_in_bulk count_decimals(char const *p, std::size_t n, decade_table const &t,
                                        Masks masks_of) {
   decimals_in_bulk done = {0, 0};
@@ -112,7 +116,7 @@ inline decimals_in_bulk count_decimals(char const *p, std::size_t n, decade_tabl
     // first. Where a byte breaks the rules above, the tokens from the one
     // that holds it on are left.
     std::uint64_t starts = ~spaces & (spaces << 1 | 1);
-    std::uint64_t broken = ~(digits | points | minus | spaces) | (minus & ~starts);
+    std::uint64_t broken = ~(digits | (Integers ? 0 : points) | minus | spaces) | (minus & ~starts);
     std::uint64_t spaces_before =
         spaces & below_bit(broken == 0 ? 64 : count_trailing_zeros(broken));
     if (spaces_before == 0) return done;
@@ -124,6 +128,14 @@ inline decimals_in_bulk count_decimals(char const *p, std::size_t n, decade_tabl
       int end = start + count_trailing_zeros(spaces >> start);
       std::uint64_t token = (std::uint64_t{1} << end) - (std::uint64_t{1} << start); // end < 64
       std::uint64_t point = points & token, significant = non_zero & token;
+      if (Integers) {
+        if ((digits & token) == 0 || ((minus & token) != 0 && significant == 0)) {
+          length = start;
+          break;
+        }
+        ++done.tokens;
+        continue;
+      }
       if (point == 0 || (point & (point - 1)) != 0 || significant == 0) {
         length = start;
         break;
@@ -146,16 +158,20 @@ inline decimals_in_bulk count_decimals(char const *p, std::size_t n, decade_tabl
 }
 
 #if WIDE_BLOCKS_AVX2
+template <bool Integers = false>
 AVX2_FUNCTION inline decimals_in_bulk count_decimals_avx2(char const *p, std::size_t n,
                                                           decade_table const &t) {
-  return count_decimals(p, n, t, decimal_masks_avx2);
+  return count_decimals<Integers>(p, n, t, decimal_masks_avx2);
 }
 #endif
 
-inline decimals_in_bulk count_decimals_in_bulk(char const *p, std::size_t n,
-                                               decade_table const &t) {
+// The decimals under a tolerance, or with none the integers.
+inline decimals_in_bulk count_decimals_in_bulk(char const *p, std::size_t n, decade_table const &t,
+                                               bool integers) {
 #if WIDE_BLOCKS_AVX2
-  if (wide_blocks.avx2) return count_decimals_avx2(p, n, t);
+  if (wide_blocks.avx2)
+    return integers ? count_decimals_avx2<true>(p, n, t) : count_decimals_avx2<false>(p, n, t);
 #endif
-  return count_decimals(p, n, t, decimal_masks_of);
+  return integers ? count_decimals<true>(p, n, t, decimal_masks_of)
+                  : count_decimals<false>(p, n, t, decimal_masks_of);
 }

@@ -27,7 +27,8 @@ inline bool refill_with_stop(byte_reader &r) {
 
 // The decimals that count_decimals_in_bulk took, counted as the walk counts
 // each token and newline.
-inline void take_decimals_in_bulk(answer_walk &w, byte_reader &r, decimals_in_bulk const &done) {
+inline void take_decimals_in_bulk(answer_walk &w, byte_reader &r, decimals_in_bulk const &done,
+                                  bool integers) {
   newline_count c = count_newlines(r.buf + r.begin, done.length);
   if (c.newlines > 0) {
     w.line += c.newlines;
@@ -36,8 +37,10 @@ inline void take_decimals_in_bulk(answer_walk &w, byte_reader &r, decimals_in_bu
   w.tokens += done.tokens;
   w.answer_tokens += done.tokens;
   w.numbers += done.tokens;
-  w.fractions += done.tokens;
-  w.fine += done.tokens;
+  if (!integers) {
+    w.fractions += done.tokens;
+    w.fine += done.tokens;
+  }
   r.begin += done.length;
 }
 
@@ -47,10 +50,11 @@ inline decade_table check_decades;
 // length in a buffer that grows for them alone.
 inline void walk_answer(answer_walk &w, byte_reader &r) {
   bool spaces_matter = w.settings.space_change_sensitive;
-  // Under a tolerance, where whitespace is free, runs of decimals are counted
-  // in bulk. After a try that took none, the next 64 tokens go one by one: an
-  // answer of other tokens pays little for the tries.
-  bool const in_bulk = check_counts_in_bulk && w.settings.use_floats && !spaces_matter;
+  // Where whitespace is free, runs of decimals under a tolerance, or of
+  // integers under none, are counted in bulk. After a try that took none, the next 64 tokens go one
+  // by one: an answer of other tokens pays little for the tries.
+  bool const in_bulk = check_counts_in_bulk && !spaces_matter;
+  bool const integers = !w.settings.use_floats;
   bool decades_filled = false;
   int bulk_rest = 0;
   for (;;) {
@@ -69,8 +73,8 @@ inline void walk_answer(answer_walk &w, byte_reader &r) {
       if (!decades_filled) fill_decade_table(w.settings, check_decades);
       decades_filled = true;
       decimals_in_bulk done =
-          count_decimals_in_bulk(r.buf + r.begin, r.end - r.begin, check_decades);
-      take_decimals_in_bulk(w, r, done);
+          count_decimals_in_bulk(r.buf + r.begin, r.end - r.begin, check_decades, integers);
+      take_decimals_in_bulk(w, r, done, integers);
       if (done.tokens > 0) {
         bulk_rest = 0;
         continue;
