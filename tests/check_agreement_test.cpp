@@ -59,6 +59,7 @@ check_outcome check_in_process(std::vector<std::string> const &answers,
                                 : reader_over(answers[i], read_size, paths[i]);
                   });
   });
+  if (checked_answer.buf != nullptr) release(checked_answer); // a run ended by a read error
   std::fclose(check_output_stream);
   outcome.printed.assign(printed, printed_size);
   std::free(printed);

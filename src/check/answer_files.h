@@ -117,6 +117,7 @@ inline bool add_answers(answer_list &list, char const *path) {
   if (!is_directory(path)) return add_answer(list, path, std::strlen(path));
   std::size_t first = list.count;
   if (!add_answers_under(list, path)) return false;
-  std::qsort(list.paths + first, list.count - first, sizeof(char *), compare_paths);
+  if (list.count > first)
+    std::qsort(list.paths + first, list.count - first, sizeof(char *), compare_paths);
   return true;
 }

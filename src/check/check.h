@@ -129,6 +129,10 @@ inline void print_summary(answer_walk const &w, std::uint32_t answers, int findi
   std::fputs(findings > 0 ? ")\n" : "\n", out);
 }
 
+// The answer being read. (A test that ends a run in the middle of an answer
+// releases it.)
+inline byte_reader checked_answer;
+
 // Checks the problem's answers, paths[0, count), under `settings`, which
 // the options argv[first, argc) gave; `reader_for(i, r)` makes `r` read the
 // answer i. Prints the findings and the summary, and ends the run.
@@ -146,12 +150,14 @@ template <class Reader>
   answer_walk walk;
   walk.settings = settings;
   for (std::uint32_t i = 0; i < count; ++i) {
-    byte_reader r;
+    byte_reader &r = checked_answer;
+    r = byte_reader{};
     reader_for(i, r);
     start_answer(walk, i);
     walk_answer(walk, r);
     close_input(r.file);
     free_buffer(r.buf, r.capacity);
+    r = byte_reader{};
   }
   weigh_problem(walk);
 

@@ -206,11 +206,12 @@ inline bool accepts_a_neighbour(comparison_settings const &s, double value) {
          within_tolerance(s, value, next_double(value, false));
 }
 
-// What the tolerances in force allow at 10^k, the least value of its decade.
-inline double allowed_at(comparison_settings const &s, double power) {
+// The largest difference that the tolerances in force allow from a judge
+// value of magnitude `size` (0 where none is in force).
+inline double allowed_at(comparison_settings const &s, double size) {
   double allowed = 0;
   if (s.float_absolute_tolerance > allowed) allowed = s.float_absolute_tolerance;
-  if (s.float_relative_tolerance * power > allowed) allowed = s.float_relative_tolerance * power;
+  if (s.float_relative_tolerance * size > allowed) allowed = s.float_relative_tolerance * size;
   return allowed;
 }
 
