@@ -164,11 +164,15 @@ TEST(CheckAgreementGenerated, AnswersOfMixedTokens) {
   }
 }
 
-// Answers of integers with no tolerance, which the bulk count takes, now and
-// then a token it leaves to the walk (-0, a sign alone, a decimal, a word).
-TEST(CheckAgreementGenerated, AnswersOfIntegersWithoutATolerance) {
-  std::vector<std::string> const integers = {"0", "7", "-12", "123456789", "-1000000", "00", "42"};
-  std::vector<std::string> const others = {"-0", "-00", "-", "+5", "1.5", "abc", "1e5", "-0x1"};
+// Answers of integers, which the bulk count takes with no tolerance, and
+// under one once their finding has its places (where the spacing of doubles
+// is no trap), now and then a token it leaves to the walk (-0, a sign alone,
+// a decimal, a word, an integer too large for an absolute tolerance).
+TEST(CheckAgreementGenerated, AnswersOfIntegers) {
+  std::vector<std::string> const integers = {"0",        "7",  "-12", "123456789",
+                                             "-1000000", "00", "42",  "98765432101234"};
+  std::vector<std::string> const others = {"-0",  "-00", "-",    "+5",       "1.5",
+                                           "abc", "1e5", "-0x1", "2.5000000"};
   std::vector<std::string> const gaps = {" ", "\n", "\t", "\r\n", "  \n"};
   std::mt19937_64 r(360);
   for (int round = 0; round < 16; ++round) {
@@ -180,8 +184,9 @@ TEST(CheckAgreementGenerated, AnswersOfIntegersWithoutATolerance) {
     }
     std::vector<std::size_t> sizes =
         length > 1000 ? std::vector<std::size_t>{7, 65536} : every_read_size;
-    std::vector<std::string> options;
-    if (round % 4 == 1) options = {"case_sensitive"};
+    std::vector<std::vector<std::string>> const option_sets = {
+        {}, {"case_sensitive"}, {"float_tolerance", "1e-6"}, {"float_absolute_tolerance", "1e-6"}};
+    std::vector<std::string> const &options = option_sets[round / 2 % option_sets.size()];
     ASSERT_TRUE(check_paths_agree({answer}, options, sizes)) << "round " << round;
   }
 }

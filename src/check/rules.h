@@ -245,12 +245,10 @@ inline void check_plain_number(answer_walk &w, byte_reader const &r, char const 
                quote(text, n), tolerance_words);
     return;
   }
-  // Doubles lie at most 2^-52 of the decade's top apart within it; a
-  // tolerance no less than that at the decade's least value settles it.
-  bool tabled = d.leading_exponent >= -tabled_powers && d.leading_exponent < tabled_powers;
-  double low = tabled ? power_of_ten(static_cast<int>(d.leading_exponent)) : 0;
+  // Where the decade does not settle the spacing of doubles, the value does.
   // (A tolerance of 0 is named among the options.)
-  if (!d.zero && !(tabled && allowed_at(s, low) >= low * 10 * 0x1p-51) &&
+  bool tabled = d.leading_exponent >= -tabled_powers && d.leading_exponent < tabled_powers;
+  if (!d.zero && !(tabled && spacing_settled_by_decade(s, static_cast<int>(d.leading_exponent))) &&
       allowed_at(s, std::fabs(exact_value())) > 0 && !accepts_a_neighbour(s, value)) {
     if (first_of_kind(below_double_spacing, place))
       describe(below_double_spacing,

@@ -38,8 +38,10 @@ inline void take_decimals_in_bulk(answer_walk &w, byte_reader &r, decimals_in_bu
   w.answer_tokens += done.tokens;
   w.numbers += done.tokens;
   if (!integers) {
-    w.fractions += done.tokens;
-    w.fine += done.tokens;
+    w.fractions += done.tokens - done.integers;
+    w.fine += done.tokens - done.integers;
+    w.integers += done.integers;
+    finding_groups[integer_number].count += done.integers;
   }
   r.begin += done.length;
 }
@@ -72,6 +74,8 @@ inline void walk_answer(answer_walk &w, byte_reader &r) {
     if (in_bulk && r.end - r.begin >= 64 && bulk_rest-- <= 0) {
       if (!decades_filled) fill_decade_table(w.settings, check_decades);
       decades_filled = true;
+      check_decades.integer_leads =
+          finding_groups[integer_number].count >= named_places ? check_decades.spaced_leads : 0;
       decimals_in_bulk done =
           count_decimals_in_bulk(r.buf + r.begin, r.end - r.begin, check_decades, integers);
       take_decimals_in_bulk(w, r, done, integers);
