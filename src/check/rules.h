@@ -13,7 +13,6 @@
 #include "check/check_bulk.h"
 #include "check/findings.h"
 #include "check/number_shape.h"
-#include "comparison/tolerance.h"
 #include "input/byte_reader.h"
 #include "numbers/number.h"
 #include "run/settings.h"
@@ -199,13 +198,6 @@ inline double next_double(double value, bool above) {
   return value;
 }
 
-// Whether a tolerance in force accepts a neighbour of `value` among the
-// doubles: where none does, only the very same double is accepted.
-inline bool accepts_a_neighbour(comparison_settings const &s, double value) {
-  return within_tolerance(s, value, next_double(value, true)) ||
-         within_tolerance(s, value, next_double(value, false));
-}
-
 // The largest difference that the tolerances in force allow from a judge
 // value of magnitude `size` (0 where none is in force).
 inline double allowed_at(comparison_settings const &s, double size) {
@@ -213,6 +205,16 @@ inline double allowed_at(comparison_settings const &s, double size) {
   if (s.float_absolute_tolerance > allowed) allowed = s.float_absolute_tolerance;
   if (s.float_relative_tolerance * size > allowed) allowed = s.float_relative_tolerance * size;
   return allowed;
+}
+
+// Whether a tolerance in force accepts a neighbour of `value` among the
+// doubles: where none does, only the very same double is accepted. The
+// comparison tests the difference of the two values against each tolerance
+// (inclusive, the relative one scaled by the judge value), and the
+// difference between neighbours is exact.
+inline bool accepts_a_neighbour(comparison_settings const &s, double value) {
+  double up = next_double(value, true) - value, down = value - next_double(value, false);
+  return allowed_at(s, std::fabs(value)) >= (up < down ? up : down);
 }
 
 // A judge number of plain shape under a tolerance: compared by value. Its
