@@ -29,10 +29,12 @@ void PrintTo(check_outcome const &o, std::ostream *out) {
   *out << ", printed \"" << o.printed << "\"";
 }
 
-// One run of the check, inside the test process, on an answer read `read_size`
-// bytes at a time.
-check_outcome check_in_process(std::string const &answer, std::vector<std::string> const &options,
-                               std::size_t read_size, bool in_bulk, bool wide) {
+// One run of the check, inside the test process, on the answers of a problem,
+// each read `read_size` bytes at a time; with `failing`, each fails to read
+// after its bytes.
+check_outcome check_in_process(std::vector<std::string> const &answers,
+                               std::vector<std::string> const &options, std::size_t read_size,
+                               bool in_bulk, bool wide, bool failing = false) {
   std::vector<char *> argv = {const_cast<char *>("validator"), const_cast<char *>("--check"),
                               const_cast<char *>("judge.ans")};
   for (std::string const &o : options) argv.push_back(const_cast<char *>(o.c_str()));
@@ -45,11 +47,20 @@ check_outcome check_in_process(std::string const &answer, std::vector<std::strin
   char *printed = nullptr;
   std::size_t printed_size = 0;
   check_output_stream = open_memstream(&printed, &printed_size);
-  byte_reader r = reader_over(answer, read_size, "judge.ans");
-  wire_wide_blocks(r);
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < answers.size(); ++i) names.push_back(std::to_string(i) + ".ans");
+  std::vector<char const *> paths;
+  for (std::string const &name : names) paths.push_back(name.c_str());
   check_outcome outcome;
-  outcome.run = capture_run(
-      [&] { check_answer("validator", "judge.ans", r, settings, argc, argv.data(), 3); });
+  outcome.run = capture_run([&] {
+    check_problem("validator", paths.data(), static_cast<std::uint32_t>(paths.size()), settings,
+                  argc, argv.data(), 3, [&](std::uint32_t i, byte_reader &r) {
+                    r = failing ? reader_on(failing_socket(answers[i]), read_size, paths[i])
+                                : reader_over(answers[i], read_size, paths[i]);
+                    wire_wide_blocks(r);
+                  });
+  });
+  if (checked_answer.buf != nullptr) release(checked_answer); // a run ended by a read error
   std::fclose(check_output_stream);
   outcome.printed.assign(printed, printed_size);
   std::free(printed);
@@ -57,15 +68,14 @@ check_outcome check_in_process(std::string const &answer, std::vector<std::strin
   check_counts_in_bulk = true;
   wide_blocks.avx2 = false;
   judge_error_leaves_with = judge_error_status;
-  release(r);
   return outcome;
 }
 
 // Every path against the bulk count with reads of 64 KiB in the 16-byte form.
 testing::AssertionResult
-check_paths_agree(std::string const &answer, std::vector<std::string> const &options,
+check_paths_agree(std::vector<std::string> const &answers, std::vector<std::string> const &options,
                   std::vector<std::size_t> const &read_sizes = every_read_size) {
-  check_outcome reference = check_in_process(answer, options, std::size_t{1} << 16, true, false);
+  check_outcome reference = check_in_process(answers, options, std::size_t{1} << 16, true, false);
   if (reference.run.status < 0 || reference.printed.empty())
     return testing::AssertionFailure()
            << "the check did not end as a run: " << testing::PrintToString(reference);
@@ -73,14 +83,14 @@ check_paths_agree(std::string const &answer, std::vector<std::string> const &opt
     if (wide && !processor_has_avx2()) continue;
     for (bool in_bulk : {true, false})
       for (std::size_t read_size : read_sizes) {
-        check_outcome outcome = check_in_process(answer, options, read_size, in_bulk, wide);
+        check_outcome outcome = check_in_process(answers, options, read_size, in_bulk, wide);
         if (outcome == reference) continue;
         return testing::AssertionFailure()
                << "bulk count " << (in_bulk ? "on" : "off") << ", " << (wide ? 32 : 16)
                << "-byte loops, reads of " << read_size << " bytes:\n  got "
                << testing::PrintToString(outcome) << "\n  expected "
                << testing::PrintToString(reference)
-               << "\n  answer: " << testing::PrintToString(answer.substr(0, 200));
+               << "\n  first answer: " << testing::PrintToString(answers[0].substr(0, 200));
       }
   }
   return testing::AssertionSuccess();
@@ -90,7 +100,7 @@ class CheckAgreement : public testing::TestWithParam<check_case> {};
 
 TEST_P(CheckAgreement, EveryPathPrintsTheSame) {
   check_case const &c = GetParam();
-  EXPECT_TRUE(check_paths_agree(c.answer, c.options));
+  EXPECT_TRUE(check_paths_agree({c.answer}, c.options));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CheckAgreement, testing::ValuesIn(check_cases),
@@ -148,7 +158,50 @@ TEST(CheckAgreementGenerated, AnswersOfMixedTokens) {
     // unlike a 64-byte window.
     std::vector<std::size_t> sizes =
         length > 1000 ? std::vector<std::size_t>{7, 65536} : every_read_size;
-    ASSERT_TRUE(check_paths_agree(answer, options, sizes)) << "round " << round;
+    // Every third problem has a second, short answer.
+    std::vector<std::string> answers = {answer};
+    if (round % 3 == 1) answers.push_back(tokens[r() % tokens.size()] + "\n 7\n");
+    ASSERT_TRUE(check_paths_agree(answers, options, sizes)) << "round " << round;
+  }
+}
+
+// Answers of integers, which the bulk count takes with no tolerance, and
+// under one once their finding has its places (where the spacing of doubles
+// is no trap), now and then a token it leaves to the walk (-0, a sign alone,
+// a decimal, a word, an integer too large for an absolute tolerance).
+TEST(CheckAgreementGenerated, AnswersOfIntegers) {
+  std::vector<std::string> const integers = {"0",        "7",  "-12", "123456789",
+                                             "-1000000", "00", "42",  "98765432101234"};
+  std::vector<std::string> const others = {"-0",  "-00", "-",    "+5",       "1.5",
+                                           "abc", "1e5", "-0x1", "2.5000000"};
+  std::vector<std::string> const gaps = {" ", "\n", "\t", "\r\n", "  \n"};
+  std::mt19937_64 r(360);
+  for (int round = 0; round < 16; ++round) {
+    std::string answer;
+    std::size_t length = round % 2 == 0 ? 20000 : 100 + r() % 500;
+    while (answer.size() < length) {
+      answer += r() % 40 == 0 ? others[r() % others.size()] : integers[r() % integers.size()];
+      answer += gaps[r() % gaps.size()];
+    }
+    std::vector<std::size_t> sizes =
+        length > 1000 ? std::vector<std::size_t>{7, 65536} : every_read_size;
+    std::vector<std::vector<std::string>> const option_sets = {
+        {}, {"case_sensitive"}, {"float_tolerance", "1e-6"}, {"float_absolute_tolerance", "1e-6"}};
+    std::vector<std::string> const &options = option_sets[round / 2 % option_sets.size()];
+    ASSERT_TRUE(check_paths_agree({answer}, options, sizes)) << "round " << round;
+  }
+}
+
+// A read error ends the check with its trouble status, at every read size,
+// the findings unprinted.
+TEST(CheckAgreementTrouble, ReadErrorIsTrouble) {
+  for (std::size_t read_size : every_read_size) {
+    check_outcome o = check_in_process({"1.5 2\n", "3\n"}, {"float_tolerance", "1e-6"}, read_size,
+                                       true, false, true);
+    EXPECT_EQ(o.run.status, check_trouble_status) << read_size;
+    EXPECT_EQ(o.printed, "") << read_size;
+    EXPECT_NE(o.run.explanation.find("cannot read judge answer (0.ans)"), std::string::npos)
+        << o.run.explanation;
   }
 }
 

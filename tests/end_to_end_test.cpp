@@ -195,6 +195,9 @@ protected:
   }
 };
 
+// The usage text and the feedback file's failure to open are the program's
+// own messages, which name it as it was invoked; the explaining line after
+// each is for people, and names it by its base name.
 TEST_F(JudgeError, TooFewArgumentsGoToStandardError) {
   std::vector<std::string> const missing = {"judge_in, judge_ans and feedback_file",
                                             "judge_ans and feedback_file", "feedback_file"};
@@ -203,8 +206,8 @@ TEST_F(JudgeError, TooFewArgumentsGoToStandardError) {
     args.resize(1 + count);
     process_result r = run_program(args, no_standard_input(), dir);
     expect_judge_error(r);
-    EXPECT_EQ(r.standard_error,
-              usage(name) + name + ": missing " + missing[count] + " (see " + name + " --help)\n");
+    EXPECT_EQ(r.standard_error, usage(program) + name + ": missing " + missing[count] + " (see " +
+                                    name + " --help)\n");
   }
   EXPECT_FALSE(file_exists(dir + "judgemessage.txt"));
 }
@@ -215,7 +218,7 @@ TEST_F(JudgeError, FeedbackFileThatCannotBeMade) {
                                  no_standard_input(), dir);
   expect_judge_error(r);
   std::string path = dir + "missing/judgemessage.txt";
-  EXPECT_EQ(r.standard_error, name + ": failed to open " + path + " for writing\n" + name +
+  EXPECT_EQ(r.standard_error, program + ": failed to open " + path + " for writing\n" + name +
                                   ": cannot open feedback file '" + path +
                                   "' for writing: No such file or directory\n");
 }
@@ -226,7 +229,7 @@ TEST_F(JudgeError, FeedbackPathTooLongForItsBuffer) {
       run_program({program, dir + "in", dir + "ans", prefix}, no_standard_input(), dir);
   expect_judge_error(r);
   std::string path = prefix + "judgemessage.txt";
-  EXPECT_EQ(r.standard_error, name + ": failed to open " + path + " for writing\n" + name +
+  EXPECT_EQ(r.standard_error, program + ": failed to open " + path + " for writing\n" + name +
                                   ": cannot open feedback file '" + path +
                                   "' for writing: File name too long\n");
 }

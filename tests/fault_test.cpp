@@ -86,7 +86,7 @@ TEST_F(Fault, FeedbackDirectoryThatCannotBeWritten) {
     process_result r = run_program(args(dir + "judge.ans", prefix), no_standard_input(), dir);
     EXPECT_FALSE(r.verdict());
     std::string path = prefix + "judgemessage.txt";
-    EXPECT_EQ(r.standard_error, program_name + ": failed to open " + path + " for writing\n" +
+    EXPECT_EQ(r.standard_error, program + ": failed to open " + path + " for writing\n" +
                                     program_name + ": cannot open feedback file '" + path +
                                     "' for writing: " + reason + "\n");
   }

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "explanation/number_explanation.h"
+#include "fast/approximate_value.h"
 #include "fast/fast_compare.h"
 #include "number_classes.h"
-#include "fast/approximate_value.h"
 #include "numbers/number.h"
 #include "scan_reference.h"
 

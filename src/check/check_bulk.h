@@ -17,23 +17,37 @@
 #include "run/settings.h"
 #include "system/platform.h"
 
+// Whether a tolerance in force is no less than the spacing of doubles
+// anywhere in the decade of 10^leading_exponent (within 300 of 0), at most
+// 2^-52 of its top: a neighbouring double is accepted for any value there.
+inline bool spacing_settled_by_decade(comparison_settings const &s, int leading_exponent) {
+  double low = power_of_ten(leading_exponent), spacing = low * 10 * 0x1p-51;
+  return s.float_absolute_tolerance >= spacing || s.float_relative_tolerance * low >= spacing;
+}
+
 // Whether a decimal whose last digit has the unit 10^unit_exponent and whose
 // first significant one the unit 10^leading_exponent (both within 300 of 0)
 // has digits enough: a tolerance in force exceeds that unit, the relative
 // one taken at the lowest value of the decade, 10^leading_exponent. An
 // output printed to the same digits but rounded the other way is then
-// accepted. Each test is false for a tolerance not in force.
+// accepted. Each test is false for a tolerance not in force. And the spacing
+// of doubles there is settled too.
 inline bool settled_by_decade(comparison_settings const &s, int unit_exponent,
                               int leading_exponent) {
-  double unit = power_of_ten(unit_exponent);
-  return s.float_absolute_tolerance > unit ||
-         s.float_relative_tolerance * power_of_ten(leading_exponent) > unit;
+  double unit = power_of_ten(unit_exponent), low = power_of_ten(leading_exponent);
+  return (s.float_absolute_tolerance > unit || s.float_relative_tolerance * low > unit) &&
+         spacing_settled_by_decade(s, leading_exponent);
 }
 
 // settled_by_decade for the decimals of fewer than 64 bytes: bit k of
 // fine[leading_exponent + 64] for the unit 10^-k, k from 0 to 63.
+// Beside it, for the integers under a tolerance: bit L of spaced_leads for
+// 10^L, L from 0 to 63, where spacing_settled_by_decade holds; the walk
+// copies it to integer_leads while the integers' finding has its places, so
+// that only its count goes on, and leaves that 0 otherwise.
 struct decade_table {
   std::uint64_t fine[128];
+  std::uint64_t spaced_leads, integer_leads;
 };
 
 inline void fill_decade_table(comparison_settings const &s, decade_table &t) {
@@ -42,13 +56,17 @@ inline void fill_decade_table(comparison_settings const &s, decade_table &t) {
     for (int k = 0; k < 64; ++k)
       if (settled_by_decade(s, -k, lead)) t.fine[lead + 64] |= std::uint64_t{1} << k;
   }
+  t.spaced_leads = t.integer_leads = 0;
+  for (int lead = 0; lead < 64; ++lead)
+    if (spacing_settled_by_decade(s, lead)) t.spaced_leads |= std::uint64_t{1} << lead;
 }
 
 // What one count took, from the start of the bytes it was given. (The
 // newlines among them are counted apart, in one pass over them all.)
 struct decimals_in_bulk {
-  std::size_t length;   // bytes, up to the first token not taken
-  std::uint64_t tokens; // the decimals among them
+  std::size_t length;     // bytes, up to the first token not taken
+  std::uint64_t tokens;   // the numbers among them
+  std::uint64_t integers; // of those, integers under a tolerance
 };
 
 // The bytes that the count looks at, of the 64 at q: bit i for q[i].
@@ -101,17 +119,24 @@ inline std::uint64_t below_bit(int i) {
 // gives the leading unit, the last digit the unit of its place), so that the
 // decade table answers for it as settled_silently would. A value of 0 is
 // left to the walk, which weighs it by the absolute tolerance alone.
-template <class Masks>
+//
+// Integers are taken too where `integer_leads` holds their decade: digits,
+// after a minus sign if any, not all 0; the walk would only count them.
+//
+// With no tolerance (`Integers`), a token is taken when its bytes are digits,
+// after a minus sign if any, and a minus sign comes with a digit other than
+// 0: an integer, compared as text, has nothing to report but a -0.
+template <bool Integers = false, class Masks>
 inline decimals_in_bulk count_decimals(char const *p, std::size_t n, decade_table const &t,
                                        Masks masks_of) {
-  decimals_in_bulk done = {0, 0};
+  decimals_in_bulk done = {0, 0, 0};
   while (n - done.length >= 64) {
     auto [digits, non_zero, points, minus, spaces] = masks_of(p + done.length);
     // Token starts: bytes that are no whitespace after one that is, or the
     // first. Where a byte breaks the rules above, the tokens from the one
     // that holds it on are left.
     std::uint64_t starts = ~spaces & (spaces << 1 | 1);
-    std::uint64_t broken = ~(digits | points | minus | spaces) | (minus & ~starts);
+    std::uint64_t broken = ~(digits | (Integers ? 0 : points) | minus | spaces) | (minus & ~starts);
     std::uint64_t spaces_before =
         spaces & below_bit(broken == 0 ? 64 : count_trailing_zeros(broken));
     if (spaces_before == 0) return done;
@@ -123,6 +148,25 @@ inline decimals_in_bulk count_decimals(char const *p, std::size_t n, decade_tabl
       int end = start + count_trailing_zeros(spaces >> start);
       std::uint64_t token = (std::uint64_t{1} << end) - (std::uint64_t{1} << start); // end < 64
       std::uint64_t point = points & token, significant = non_zero & token;
+      if (Integers) {
+        if ((digits & token) == 0 || ((minus & token) != 0 && significant == 0)) {
+          length = start;
+          break;
+        }
+        ++done.tokens;
+        continue;
+      }
+      if (point == 0 && significant != 0) {
+        // An integer, not 0, whose decade integer_leads holds.
+        int lead = end - count_trailing_zeros(significant) - 1;
+        if ((t.integer_leads >> lead & 1) == 0) {
+          length = start;
+          break;
+        }
+        ++done.tokens;
+        ++done.integers;
+        continue;
+      }
       if (point == 0 || (point & (point - 1)) != 0 || significant == 0) {
         length = start;
         break;
@@ -145,24 +189,28 @@ inline decimals_in_bulk count_decimals(char const *p, std::size_t n, decade_tabl
 }
 
 #if WIDE_BLOCKS_AVX2
+template <bool Integers = false>
 AVX2_FUNCTION inline decimals_in_bulk count_decimals_avx2(char const *p, std::size_t n,
                                                           decade_table const &t) {
-  return count_decimals(p, n, t, decimal_masks_avx2);
+  return count_decimals<Integers>(p, n, t, decimal_masks_avx2);
 }
 #endif
 
 // The form of the bulk count for the run, chosen as the comparison chooses
 // it: from the answer's size, asking the processor only for a long one; the
-// reader's newline count follows it.
+// reader's newline and character counts follow it.
 inline void choose_bulk_form(byte_reader &answer) {
   choose_wide_blocks(input_size(answer.file));
   wire_wide_blocks(answer);
 }
 
-inline decimals_in_bulk count_decimals_in_bulk(char const *p, std::size_t n,
-                                               decade_table const &t) {
+// The decimals under a tolerance, or with none the integers.
+inline decimals_in_bulk count_decimals_in_bulk(char const *p, std::size_t n, decade_table const &t,
+                                               bool integers) {
 #if WIDE_BLOCKS_AVX2
-  if (wide_blocks.avx2) return count_decimals_avx2(p, n, t);
+  if (wide_blocks.avx2)
+    return integers ? count_decimals_avx2<true>(p, n, t) : count_decimals_avx2<false>(p, n, t);
 #endif
-  return count_decimals(p, n, t, decimal_masks_of);
+  return integers ? count_decimals<true>(p, n, t, decimal_masks_of)
+                  : count_decimals<false>(p, n, t, decimal_masks_of);
 }

@@ -1,8 +1,9 @@
 // The setter's check: its findings, stored and printed. Findings of one kind
-// are grouped, with their count and first places, so that an answer of a
-// million lines gives a few lines; each group is described in words once, at
-// its first finding, and printed as compilers print theirs
-// (judge_ans:LINE:COLUMN: what and why).
+// are grouped over all the answers of a problem, with their count and first
+// places, so that a million lines give a few; each group is described in
+// words once, at its first finding, and printed as compilers print theirs
+// (judge_ans:LINE:COLUMN: what and why). Findings about the options, which
+// have no place, start with "options: "; the summary starts with "summary: ".
 #pragma once
 
 #include <cstdarg>
@@ -15,24 +16,48 @@
 // Listed in the order their lines come when several share a place.
 enum finding_kind {
   no_token,
+  byte_order_mark,
   long_token,
   zero_byte,
+  control_byte,
   byte_outside_ascii,
   non_finite_number,
   hexadecimal_number,       // numbers only in the C library's forms:
   dangling_exponent_number, // each its own group, named by its own words
+  comma_or_percent,
+  zero_under_relative,
+  below_double_spacing,
   integer_number,
   coarse_number,
+  decimal_as_text,
+  negative_zero_as_text,
   carriage_return,
+  leading_space,
+  space_run,
+  tab_between_tokens,
   trailing_space,
   blank_lines,
   no_final_newline,
   finding_kinds
 };
 
+// Each kind's name in the summary.
+inline char const *const finding_names[finding_kinds] = {
+    "no-token",          "byte-order-mark",  "long-token",      "zero-byte",
+    "control-byte",      "outside-ascii",    "non-finite",      "hexadecimal",
+    "dangling-exponent", "comma-or-percent", "zero-relative",   "below-double-spacing",
+    "integers",          "few-digits",       "decimal-as-text", "negative-zero",
+    "carriage-return",   "leading-space",    "space-run",       "tab",
+    "trailing-space",    "blank-lines",      "no-final-newline"};
+
+// A place in one of the problem's answers (an index into answer_paths).
 struct text_place {
   std::uint64_t line, column;
+  std::uint32_t file;
 };
+
+// The paths of the answers checked, for the places.
+inline char const *const *answer_paths = nullptr;
 
 // The places named for each kind; the others are only counted.
 constexpr int named_places = 3;
@@ -90,27 +115,36 @@ inline char const *quote(char const *p, std::size_t n) {
   return quoted_token;
 }
 
-inline void print_group(char const *path, finding_group const &g) {
+inline void print_place(FILE *out, text_place p, bool with_path) {
+  if (with_path) std::fprintf(out, "%s:", answer_paths[p.file]);
+  std::fprintf(out, "%llu:%llu", static_cast<unsigned long long>(p.line),
+               static_cast<unsigned long long>(p.column));
+}
+
+// The group's first place, its words, and the count and later places where
+// it has more; a later place in another answer is named with its path.
+inline void print_group(finding_group const &g) {
   FILE *out = check_output();
-  std::fprintf(out, "%s:%llu:%llu: %s", path, static_cast<unsigned long long>(g.places[0].line),
-               static_cast<unsigned long long>(g.places[0].column), g.what);
+  print_place(out, g.places[0], true);
+  std::fprintf(out, ": %s", g.what);
   if (g.count > 1) {
     std::fprintf(out, " [%llu in all; also at", static_cast<unsigned long long>(g.count));
-    for (std::uint64_t i = 1; i < g.count && i < named_places; ++i)
-      std::fprintf(out, "%s %llu:%llu", i == 1 ? "" : ",",
-                   static_cast<unsigned long long>(g.places[i].line),
-                   static_cast<unsigned long long>(g.places[i].column));
+    for (std::uint64_t i = 1; i < g.count && i < named_places; ++i) {
+      std::fputs(i == 1 ? " " : ", ", out);
+      print_place(out, g.places[i], g.places[i].file != g.places[0].file);
+    }
     std::fputs(g.count > named_places ? ", ...]" : "]", out);
   }
   std::fputc('\n', out);
 }
 
 inline bool comes_before(text_place a, text_place b) {
+  if (a.file != b.file) return a.file < b.file;
   return a.line != b.line ? a.line < b.line : a.column < b.column;
 }
 
 // Prints the groups in the order of their first places, and returns how many.
-inline int print_groups(char const *path) {
+inline int print_groups() {
   bool printed[finding_kinds] = {};
   int lines = 0;
   for (;;) {
@@ -120,7 +154,7 @@ inline int print_groups(char const *path) {
           (next < 0 || comes_before(finding_groups[k].places[0], finding_groups[next].places[0])))
         next = k;
     if (next < 0) return lines;
-    print_group(path, finding_groups[next]);
+    print_group(finding_groups[next]);
     printed[next] = true;
     ++lines;
   }

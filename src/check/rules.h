@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "check/check_bulk.h"
 #include "check/findings.h"
@@ -20,29 +21,53 @@
 // The tolerances in force, in the words of the options that gave them.
 inline char tolerance_words[160];
 
-// Where the check is in the judge answer, and what it has seen so far.
+// Where the check is in the problem's answers, and what it has seen so far.
+// The counts go on from one answer to the next; the rest starts again with
+// each (start_answer).
 struct answer_walk {
   comparison_settings settings;
+  std::uint32_t file = 0;
   std::uint64_t line = 1;
   std::uint64_t line_start = 0; // the offset of the current line's first byte
-  std::uint64_t tokens = 0;
-  std::uint64_t numbers = 0;
+  std::uint64_t answer_tokens = 0;
   bool ends_with_newline = false;
-  // For space_change_sensitive: whitespace since the last token on this line,
-  // and blank lines since the last line that had a token.
+  // For space_change_sensitive: whitespace since the last token on this line
+  // (where it starts, how long it is, its first tab), and blank lines since
+  // the last line that had a token.
   bool line_has_token = false;
   bool space_pending = false;
-  text_place space_place = {0, 0};
+  text_place space_place = {0, 0, 0};
+  std::uint64_t space_run = 0;
+  bool space_has_tab = false;
+  text_place tab_place = {0, 0, 0};
   std::uint64_t blank_run = 0;
   std::uint64_t blank_run_line = 0;
+
+  // Over the whole problem.
+  std::uint64_t tokens = 0;
+  std::uint64_t numbers = 0;
+  // Of the numbers compared by value: integers, and decimals with a point or
+  // an exponent, of which those with digits enough for the tolerance (fine)
+  // and those without (coarse).
+  std::uint64_t integers = 0, fractions = 0, fine = 0, coarse = 0;
 };
+
+// The walk at the start of the answer `file`.
+inline void start_answer(answer_walk &w, std::uint32_t file) {
+  w.file = file;
+  w.line = 1;
+  w.line_start = 0;
+  w.answer_tokens = 0;
+  w.ends_with_newline = w.line_has_token = w.space_pending = false;
+  w.blank_run = 0;
+}
 
 inline std::uint64_t offset_of(byte_reader const &r, char const *p) {
   return r.end_offset - static_cast<std::uint64_t>(r.buf + r.end - p);
 }
 
 inline text_place place_of(answer_walk const &w, std::uint64_t offset) {
-  return {w.line, offset - w.line_start + 1};
+  return {w.line, offset - w.line_start + 1, w.file};
 }
 
 inline void end_space_run(answer_walk &w) {
@@ -55,7 +80,7 @@ inline void end_space_run(answer_walk &w) {
 }
 
 inline void end_blank_run(answer_walk &w, char const *where) {
-  if (first_of_kind(blank_lines, {w.blank_run_line, 1}))
+  if (first_of_kind(blank_lines, {w.blank_run_line, 1, w.file}))
     describe(blank_lines,
              "%llu blank line%s %s: under space_change_sensitive a correct output without %s is a "
              "wrong answer; remove %s unless the problem asks for %s",
@@ -63,6 +88,29 @@ inline void end_blank_run(answer_walk &w, char const *where) {
              w.blank_run == 1 ? "it" : "them", w.blank_run == 1 ? "it" : "them",
              w.blank_run == 1 ? "it" : "them");
   w.blank_run = 0;
+}
+
+// Whitespace before a token under space_change_sensitive: at the start of a
+// line, more than one space, or a tab.
+inline void end_space_before_token(answer_walk &w) {
+  if (!w.space_pending) return;
+  w.space_pending = false;
+  if (!w.line_has_token) {
+    if (first_of_kind(leading_space, w.space_place))
+      describe(leading_space,
+               "space or tab at the start of a line: under space_change_sensitive a correct "
+               "output without it is a wrong answer; remove it unless the problem asks for it");
+  } else if (w.space_has_tab) {
+    if (first_of_kind(tab_between_tokens, w.tab_place))
+      describe(tab_between_tokens,
+               "tab between tokens: under space_change_sensitive a correct output with a space "
+               "there is a wrong answer; write a space unless the problem asks for a tab");
+  } else if (w.space_run >= 2 && first_of_kind(space_run, w.space_place)) {
+    describe(space_run,
+             "%llu spaces between tokens: under space_change_sensitive a correct output with one "
+             "space there is a wrong answer; write one space unless the problem asks for more",
+             static_cast<unsigned long long>(w.space_run));
+  }
 }
 
 // Whitespace under space_change_sensitive, which a correct output must match
@@ -83,7 +131,13 @@ inline void check_space(answer_walk &w, unsigned char b, text_place place) {
     break;
   case ' ':
   case '\t':
-    if (!w.space_pending) w.space_place = place;
+    if (!w.space_pending) {
+      w.space_place = place;
+      w.space_run = 0;
+      w.space_has_tab = false;
+    }
+    ++w.space_run;
+    if (b == '\t' && !w.space_has_tab) w.space_has_tab = true, w.tab_place = place;
     w.space_pending = true;
     break;
   default:
@@ -132,6 +186,37 @@ inline void describe_non_finite(text_place place, char const *text, std::size_t 
              why, tolerance_words);
 }
 
+// The double next to the finite `value`, above it or below it. (By its bits,
+// which count up with the magnitude: the program takes nothing from the
+// mathematics library.)
+inline double next_double(double value, bool above) {
+  if (value == 0) return above ? 0x1p-1074 : -0x1p-1074;
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  bits += (value > 0) == above ? 1 : -1;
+  std::memcpy(&value, &bits, sizeof bits);
+  return value;
+}
+
+// The largest difference that the tolerances in force allow from a judge
+// value of magnitude `size` (0 where none is in force).
+inline double allowed_at(comparison_settings const &s, double size) {
+  double allowed = 0;
+  if (s.float_absolute_tolerance > allowed) allowed = s.float_absolute_tolerance;
+  if (s.float_relative_tolerance * size > allowed) allowed = s.float_relative_tolerance * size;
+  return allowed;
+}
+
+// Whether a tolerance in force accepts a neighbour of `value` among the
+// doubles: where none does, only the very same double is accepted. The
+// comparison tests the difference of the two values against each tolerance
+// (inclusive, the relative one scaled by the judge value), and the
+// difference between neighbours is exact.
+inline bool accepts_a_neighbour(comparison_settings const &s, double value) {
+  double up = next_double(value, true) - value, down = value - next_double(value, false);
+  return allowed_at(s, std::fabs(value)) >= (up < down ? up : down);
+}
+
 // A judge number of plain shape under a tolerance: compared by value. Its
 // value is read (by the reader, from `text` to the buffer's end) only where
 // the shape does not settle the question; `read` says whether it already was.
@@ -151,12 +236,38 @@ inline void check_plain_number(answer_walk &w, byte_reader const &r, char const 
     describe_non_finite(place, text, n, value, " (beyond any double)");
     return;
   }
+  comparison_settings const &s = w.settings;
+  ++(d.integer ? w.integers : w.fractions);
+  if (d.zero && !(s.float_absolute_tolerance >= 0)) {
+    if (first_of_kind(zero_under_relative, place))
+      describe(zero_under_relative,
+               "judge value '%s' is 0 under %s alone: the tolerance is relative to 0, so only an "
+               "exact 0 is accepted and a team's 1e-12 is a wrong answer; add "
+               "float_absolute_tolerance (or give float_tolerance) if values near 0 are correct",
+               quote(text, n), tolerance_words);
+    return;
+  }
+  // Where the decade does not settle the spacing of doubles, the value does.
+  // (A tolerance of 0 is named among the options.)
+  bool tabled = d.leading_exponent >= -tabled_powers && d.leading_exponent < tabled_powers;
+  if (!d.zero && !(tabled && spacing_settled_by_decade(s, static_cast<int>(d.leading_exponent))) &&
+      allowed_at(s, std::fabs(exact_value())) > 0 && !accepts_a_neighbour(s, value)) {
+    if (first_of_kind(below_double_spacing, place))
+      describe(below_double_spacing,
+               "'%s' reads as %.17g, where doubles lie %.3g apart, more than %s allows: only a "
+               "team number that reads as the very same double is accepted, so printing more "
+               "digits cannot help; loosen the tolerance",
+               quote(text, n), value, next_double(std::fabs(value), true) - std::fabs(value),
+               tolerance_words);
+    return;
+  }
   if (d.integer) {
     if (first_of_kind(integer_number, place))
       describe(integer_number,
-               "integer '%s' is compared by value under %s: a team number within the tolerance "
-               "is accepted for it, also one with a fraction, an exponent or in hexadecimal; drop "
-               "the tolerance if integers must be exact",
+               "integer '%s' is compared by value under %s, and every number of the problem is "
+               "an integer: a team number within the tolerance is accepted for it, also one with "
+               "a fraction, an exponent or in hexadecimal; drop the tolerance if integers must "
+               "be exact",
                quote(text, n), tolerance_words);
     return;
   }
@@ -165,21 +276,25 @@ inline void check_plain_number(answer_walk &w, byte_reader const &r, char const 
   // is false for a tolerance not in force. The decade of the value bounds the
   // relative one: rounding is monotone, so 10^k <= |value| gives
   // tolerance * 10^k <= tolerance * |value| once rounded too.
-  comparison_settings const &s = w.settings;
   double unit = power_of_ten_read(d.unit_exponent);
-  if (s.float_absolute_tolerance > unit) return;
   double relative = s.float_relative_tolerance;
-  if (relative > 0 && !d.zero) {
-    if (relative * power_of_ten_read(d.leading_exponent) > unit) return;
-    if (relative * power_of_ten_read(d.leading_exponent + 1) > unit &&
-        relative * std::fabs(exact_value()) > unit)
-      return;
+  bool fine = s.float_absolute_tolerance > unit;
+  if (!fine && relative > 0 && !d.zero)
+    fine = relative * power_of_ten_read(d.leading_exponent) > unit ||
+           (relative * power_of_ten_read(d.leading_exponent + 1) > unit &&
+            relative * std::fabs(exact_value()) > unit);
+  if (fine) {
+    ++w.fine;
+    return;
   }
+  ++w.coarse;
   if (first_of_kind(coarse_number, place))
     describe(coarse_number,
-             "'%s' has its last digit in units of 1e%lld, not below what %s allows for it: an "
-             "output printed to the same digits but rounded the other way may be a wrong answer; "
-             "print more digits or loosen the tolerance",
+             "'%s' has its last digit in units of 1e%lld, not below what %s allows for it, and "
+             "so have most of the problem's decimals: the judge's value is itself rounded, up "
+             "to half a unit of that digit off the exact one, so a correct output with more "
+             "digits may be a wrong answer, and so may one rounded the other way; print more "
+             "digits or loosen the tolerance",
              quote(text, n), static_cast<long long>(d.unit_exponent), tolerance_words);
 }
 
@@ -189,14 +304,15 @@ constexpr std::size_t long_token_size = 1000000;
 // What every token counts for, whatever it holds.
 inline void start_token(answer_walk &w, byte_reader const &r, char const *text, std::size_t size) {
   if (w.settings.space_change_sensitive) {
-    w.space_pending = false;
-    if (w.blank_run > 0 && (w.blank_run >= 2 || w.tokens == 0))
-      end_blank_run(w, w.tokens == 0 ? "before the first token" : "in a row");
+    end_space_before_token(w);
+    if (w.blank_run > 0 && (w.blank_run >= 2 || w.answer_tokens == 0))
+      end_blank_run(w, w.answer_tokens == 0 ? "before the first token" : "in a row");
     w.blank_run = 0;
     w.line_has_token = true;
     w.ends_with_newline = false;
   }
   ++w.tokens;
+  ++w.answer_tokens;
   if (size > long_token_size && first_of_kind(long_token, place_of(w, offset_of(r, text))))
     describe(long_token,
              "token of %llu bytes: a comparison holds a judge token whole, in up to twice its "
@@ -218,18 +334,40 @@ inline bool settled_silently(comparison_settings const &s, decimal_shape const &
 }
 
 // A token that is a plain decimal, [text, end): a number, of ASCII bytes,
-// with no zero byte. Its shape, which `shape_of` gives, is needed only under
-// a tolerance.
+// with no zero byte, written as an integer or not. Its shape, which
+// `shape_of` gives, is needed only under a tolerance, or for a minus sign.
 template <class Shape>
 inline void check_plain_token(answer_walk &w, byte_reader const &r, char const *text,
-                              char const *end, Shape shape_of) {
+                              char const *end, bool integer, Shape shape_of) {
   std::size_t size = static_cast<std::size_t>(end - text);
   start_token(w, r, text, size);
   ++w.numbers;
-  if (!w.settings.use_floats) return;
   decimal_shape d;
+  if (!w.settings.use_floats) {
+    // Compared as text: another way to print the same value is rejected.
+    if (!integer) {
+      if (first_of_kind(decimal_as_text, place_of(w, offset_of(r, text))))
+        describe(decimal_as_text,
+                 "'%s' is compared as text, as no tolerance is given: a correct output that "
+                 "prints its value with other digits ('0.5' for '0.50', '1e2' for '100.0') is a "
+                 "wrong answer; give a tolerance (float_tolerance 1e-6, say) unless the problem "
+                 "asks for exactly these digits",
+                 quote(text, size));
+    } else if (*text == '-' && (shape_of(d), d.zero)) {
+      if (first_of_kind(negative_zero_as_text, place_of(w, offset_of(r, text))))
+        describe(negative_zero_as_text,
+                 "'%s' is compared as text, as no tolerance is given: a correct output that "
+                 "prints 0 is a wrong answer; write 0, or give a tolerance",
+                 quote(text, size));
+    }
+    return;
+  }
   shape_of(d);
-  if (settled_silently(w.settings, d)) return;
+  if (settled_silently(w.settings, d)) {
+    ++w.fractions;
+    ++w.fine;
+    return;
+  }
   check_plain_number(w, r, text, size, d, false, 0.0);
 }
 
@@ -240,16 +378,46 @@ inline char const *first_byte_outside_ascii(char const *p, char const *end) {
   return p;
 }
 
+// The first control byte (below 0x20, or 0x7F) in [p, end), or end. A word
+// with none has no byte that borrows when 0x20 is taken from it or carries
+// into its top bit when 1 is added, nor any with its top bit set; where one
+// does, a borrow or carry may mark a later byte too, never an earlier one.
+inline char const *first_control_byte(char const *p, char const *end) {
+  constexpr std::uint64_t spaces = 0x2020202020202020, ones = 0x0101010101010101;
+  while (end - p >= 8) {
+    std::uint64_t x = load_little_endian(p);
+    if ((((x - spaces) | (x + ones)) & ~x & byte_highs) != 0) break;
+    p += 8;
+  }
+  for (; p < end; ++p) {
+    unsigned char c = static_cast<unsigned char>(*p);
+    if (c < 0x20 || c == 0x7F) break;
+  }
+  return p;
+}
+
 // Any other token, whole in the buffer and followed there by whitespace or
 // by the input's end.
 inline void check_token(answer_walk &w, byte_reader const &r, char const *text, std::size_t size) {
   decimal_shape d;
   if (shape_of_token(text, text + size, d))
-    return check_plain_token(w, r, text, d.end, [&d](decimal_shape &shape) { shape = d; });
+    return check_plain_token(w, r, text, d.end, d.integer,
+                             [&d](decimal_shape &shape) { shape = d; });
   start_token(w, r, text, size);
+  std::uint64_t offset = offset_of(r, text);
+  // A byte-order mark, which some editors write and hide, is part of the
+  // first token for the comparison; the rules look at what follows it.
+  if (offset == 0 && size >= 3 && std::memcmp(text, "\xEF\xBB\xBF", 3) == 0) {
+    if (first_of_kind(byte_order_mark, place_of(w, 0)))
+      describe(byte_order_mark,
+               "byte-order mark at the start of the answer: the comparison takes it as part of "
+               "the first token, so a correct output without it is a wrong answer; save the "
+               "answer without it");
+    text += 3, size -= 3, offset += 3;
+    if (size == 0) return;
+  }
   // The comparison takes tokens as zero-terminated texts: its text ends at a
   // zero byte, and nothing after that takes part.
-  std::uint64_t offset = offset_of(r, text);
   char const *text_stop = text_end(text, text + size);
   std::size_t n = static_cast<std::size_t>(text_stop - text);
   if (n < size && first_of_kind(zero_byte, place_of(w, offset + n)))
@@ -257,6 +425,12 @@ inline void check_token(answer_walk &w, byte_reader const &r, char const *text, 
              "zero byte in a token after '%s': the comparison ends the token there, so a team "
              "token that differs after it is accepted; remove the zero byte",
              quote(text, n));
+  char const *control = first_control_byte(text, text_stop);
+  if (control < text_stop && first_of_kind(control_byte, place_of(w, offset_of(r, control))))
+    describe(control_byte,
+             "control byte 0x%02X in '%s': most editors do not show it, and a correct output "
+             "without it is a wrong answer; remove it",
+             static_cast<unsigned char>(*control), quote(text, n));
   if (!w.settings.case_sensitive) {
     char const *outside = first_byte_outside_ascii(text, text_stop);
     if (outside < text_stop &&
@@ -271,7 +445,21 @@ inline void check_token(answer_walk &w, byte_reader const &r, char const *text, 
   double value;
   bool is_number;
   read_token_number(text, r.buf + r.end, is_number, value);
-  if (!is_number) return;
+  if (!is_number) {
+    // A number as people write it, which the reader does not take.
+    char const *digits = text + (*text == '+' || *text == '-');
+    bool number_like = is_decimal_digit(static_cast<unsigned char>(*digits)) ||
+                       (*digits == '.' && is_decimal_digit(static_cast<unsigned char>(digits[1])));
+    if (w.settings.use_floats && number_like &&
+        (std::memchr(text, ',', n) != nullptr || std::memchr(text, '%', n) != nullptr) &&
+        first_of_kind(comma_or_percent, place_of(w, offset)))
+      describe(comma_or_percent,
+               "'%s' is no number, so under %s it is compared as text: a correct output that "
+               "writes its value another way ('1.5' for '1,5', '0.5' for '50%%') is a wrong "
+               "answer; write numbers with a point and nothing after them",
+               quote(text, n), tolerance_words);
+    return;
+  }
   ++w.numbers;
   if (!w.settings.use_floats) return;
   text_place place = place_of(w, offset);

@@ -27,14 +27,22 @@ inline bool refill_with_stop(byte_reader &r) {
 
 // The decimals that count_decimals_in_bulk took, counted as the walk counts
 // each token and newline.
-inline void take_decimals_in_bulk(answer_walk &w, byte_reader &r, decimals_in_bulk const &done) {
+inline void take_decimals_in_bulk(answer_walk &w, byte_reader &r, decimals_in_bulk const &done,
+                                  bool integers) {
   newline_count c = count_newlines(r.count_newline_blocks, r.buf + r.begin, done.length);
   if (c.newlines > 0) {
     w.line += c.newlines;
     w.line_start = offset_of(r, r.buf + r.begin + c.after_last);
   }
   w.tokens += done.tokens;
+  w.answer_tokens += done.tokens;
   w.numbers += done.tokens;
+  if (!integers) {
+    w.fractions += done.tokens - done.integers;
+    w.fine += done.tokens - done.integers;
+    w.integers += done.integers;
+    finding_groups[integer_number].count += done.integers;
+  }
   r.begin += done.length;
 }
 
@@ -44,10 +52,11 @@ inline decade_table check_decades;
 // length in a buffer that grows for them alone.
 inline void walk_answer(answer_walk &w, byte_reader &r) {
   bool spaces_matter = w.settings.space_change_sensitive;
-  // Under a tolerance, where whitespace is free, runs of decimals are counted
-  // in bulk. After a try that took none, the next 64 tokens go one by one: an
-  // answer of other tokens pays little for the tries.
-  bool const in_bulk = check_counts_in_bulk && w.settings.use_floats && !spaces_matter;
+  // Where whitespace is free, runs of decimals under a tolerance, or of
+  // integers under none, are counted in bulk. After a try that took none, the next 64 tokens go one
+  // by one: an answer of other tokens pays little for the tries.
+  bool const in_bulk = check_counts_in_bulk && !spaces_matter;
+  bool const integers = !w.settings.use_floats;
   bool decades_filled = false;
   int bulk_rest = 0;
   for (;;) {
@@ -65,9 +74,11 @@ inline void walk_answer(answer_walk &w, byte_reader &r) {
     if (in_bulk && r.end - r.begin >= 64 && bulk_rest-- <= 0) {
       if (!decades_filled) fill_decade_table(w.settings, check_decades);
       decades_filled = true;
+      check_decades.integer_leads =
+          finding_groups[integer_number].count >= named_places ? check_decades.spaced_leads : 0;
       decimals_in_bulk done =
-          count_decimals_in_bulk(r.buf + r.begin, r.end - r.begin, check_decades);
-      take_decimals_in_bulk(w, r, done);
+          count_decimals_in_bulk(r.buf + r.begin, r.end - r.begin, check_decades, integers);
+      take_decimals_in_bulk(w, r, done, integers);
       if (done.tokens > 0) {
         bulk_rest = 0;
         continue;
@@ -79,7 +90,8 @@ inline void walk_answer(answer_walk &w, byte_reader &r) {
     plain_decimal layout;
     char const *stop = parse_plain_decimal(text, r.buf + r.end, layout);
     if (stop != nullptr && (stop < r.buf + r.end || r.at_eof)) {
-      check_plain_token(w, r, text, stop,
+      bool integer = stop == layout.digits + layout.integer_digits;
+      check_plain_token(w, r, text, stop, integer,
                         [&](decimal_shape &d) { shape_of_layout(layout, stop, d); });
       r.begin = static_cast<std::size_t>(stop - r.buf);
       continue;
@@ -94,8 +106,8 @@ inline void walk_answer(answer_walk &w, byte_reader &r) {
     r.begin += size;
   }
   text_place end = place_of(w, r.end_offset);
-  if (w.tokens == 0) {
-    if (first_of_kind(no_token, {1, 1}))
+  if (w.answer_tokens == 0) {
+    if (first_of_kind(no_token, {1, 1, w.file}))
       describe(no_token, "the answer has no token: only a team output with no token is accepted, "
                          "any other gets 'Trailing output'; check that the answer was written");
     return;

@@ -46,16 +46,22 @@ Exit status:
   1   judge error: a bad command line, a file that cannot be opened or read,
       a judge answer token too large for memory; no verdict was reached
 
-Check: --check judge_ans [options], with the options a judging system would
-pass, reads the judge answer as the comparison reads it and names what can
+Check: --check judge_ans... [options], with the options a judging system
+would pass, reads the judge answers of a problem (files, or folders standing
+for every *.ans under them) as the comparison reads them and names what can
 turn a correct output into a wrong answer or a wrong one into accepted:
-under a tolerance, integers, hexadecimal and infinite numbers, and numbers
-printed with too few digits for it; under space_change_sensitive, carriage
-returns, trailing spaces, blank lines and a missing final newline; always,
-zero bytes, bytes outside ASCII, very long tokens and an empty answer. Each
-finding is one line on standard output (judge_ans:LINE:COLUMN: what, what a
-correct output gets, what to do), then a summary; exit status 0 no finding,
-1 findings, 2 trouble. For example:
+under a tolerance, integers (where all the problem's numbers are), too few
+digits (where most of its decimals have too few), hexadecimal and infinite
+numbers, a judge 0 under a relative tolerance alone, a tolerance below the
+spacing of doubles, and ',' or '%' in numbers; with no tolerance, decimals
+and -0 (compared as text); under space_change_sensitive, carriage returns,
+leading, repeated and trailing spaces, tabs, blank lines and a missing final
+newline; always, a byte-order mark, zero and control bytes, bytes outside
+ASCII, very long tokens and an empty answer. Each finding is one line on
+standard output (judge_ans:LINE:COLUMN: what, what a correct output gets,
+what to do; "options: " for one about the options), then a line "summary: "
+with the counts; exit status 0 no finding, 1 findings, 2 trouble. For
+example:
   default_validator --check test.ans float_tolerance 1e-6
 
 Feedback: one message explaining the verdict goes to the file named by
@@ -94,7 +100,7 @@ inline int finish_writing(char const *program) {
 inline int print_help(char const *program) {
   program = name_for_people(program);
   std::printf(USAGE, program);
-  std::printf("\n       %s --check judge_ans [options]", program);
+  std::printf("\n       %s --check judge_ans... [options]", program);
   std::printf("\n       %s --help | -h | --version\n\n", program);
   std::fputs(HELP, stdout);
   return finish_writing(program);
