@@ -137,7 +137,7 @@ IN_LINE inline bool read_leading_digits(plain_decimal const &d, char const *end,
 // The sign goes on the digits, below 2^63, before they convert, negated
 // without a branch, as two's complement does: signs vary from number to
 // number.
-inline double signed_times_power_of_ten(std::uint64_t w, bool negative, int q) {
+IN_LINE inline double signed_times_power_of_ten(std::uint64_t w, bool negative, int q) {
   auto digits = static_cast<std::int64_t>(w);
   std::int64_t minus = negative;
   return static_cast<double>((digits ^ -minus) + minus) * power_of_ten(q);

@@ -9,6 +9,7 @@
 #include "comparison/tolerance.h"
 #include "fast/approximate_value.h"
 #include "run/settings.h"
+#include "support/compiler.h"
 
 // Decides a pair from values known only to within a relative
 // approximation_error e of the exact ones: true only when within_tolerance
@@ -28,7 +29,9 @@
 // for either approximation, whatever its size: its own error is 0, so what
 // it adds to `error` (which may underflow) is only slack, and if it
 // overflows, `most` is infinite and both sides fail.
-inline bool surely_within_tolerance(comparison_settings const &s, double judge, double team) {
+// Inlined: it runs on every pair that the approximate values settle.
+IN_LINE inline bool surely_within_tolerance(comparison_settings const &s, double judge,
+                                            double team) {
   constexpr double margin = approximation_error * 0x1p8;
   double error = (std::fabs(judge) + std::fabs(team)) * 2 * approximation_error;
   double most = (std::fabs(judge - team) + error) * (1 + margin);

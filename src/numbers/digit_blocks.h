@@ -383,7 +383,8 @@ inline std::uint64_t sixteen_digits_value_sse2(sixteen_digits d) {
       _mm_set_epi64x(static_cast<long long>(d.second), static_cast<long long>(d.first)));
 }
 
-inline std::uint64_t mantissa_value_sse2(char const *p, int point, int count) {
+// Inlined, as the pair loops that read a mantissa per pair need it to be.
+IN_LINE inline std::uint64_t mantissa_value_sse2(char const *p, int point, int count) {
   return digit_vector_value_sse2(_mm_and_si128(
       _mm_sub_epi8(mantissa_bytes_sse2(p, point), _mm_set1_epi8('0')), first_bytes_sse2(count)));
 }
@@ -427,7 +428,7 @@ inline unsigned exponent_or_n_bits(char const *p) {
 inline sixteen_digits read_sixteen_digits(char const *p, int point, int count) {
   return DIGIT_BLOCKS_FORM(read_sixteen_digits)(p, point, count);
 }
-inline std::uint64_t mantissa_value(char const *p, int point, int count) {
+IN_LINE inline std::uint64_t mantissa_value(char const *p, int point, int count) {
   return DIGIT_BLOCKS_FORM(mantissa_value)(p, point, count);
 }
 IN_LINE inline std::uint64_t hex_mantissa_value(char const *p, int point, int count) {

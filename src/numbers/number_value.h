@@ -128,7 +128,8 @@ OUT_OF_LINE inline double rounded_hex_value(std::uint64_t m, std::int64_t expone
 
 // The same value, the common case here and the rest out of line: the fast
 // paths that read a number per pair inline this function.
-inline double hex_value_of(std::uint64_t m, std::int64_t exponent, bool sticky, bool negative) {
+IN_LINE inline double hex_value_of(std::uint64_t m, std::int64_t exponent, bool sticky,
+                                   bool negative) {
   // Most values need no rounding: m from 1 to 2^53 - 1 converts exactly, and
   // with the exponent in [-1022, 971], m * 2^exponent lies in
   // [2^-1022, 2^1024) with at most 53 significant bits, a normal double, so
