@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fast/approximate_value.h"
 #include "numbers/number.h"
 #include "scan_reference.h"
 
