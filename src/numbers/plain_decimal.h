@@ -96,7 +96,8 @@ template <class Text> struct decimal_layout {
   // After a marker: the exponent's sign and digits.
   IN_LINE bool negative_exponent() const { return text.at(mantissa_end + 1) == '-'; }
   IN_LINE int exponent_first() const {
-    return mantissa_end + 1 + (negative_exponent() | (text.at(mantissa_end + 1) == '+'));
+    return mantissa_end + 1 +
+           (static_cast<int>(negative_exponent()) | (text.at(mantissa_end + 1) == '+'));
   }
   IN_LINE int exponent_end() const { return text.run_end(exponent_first()); }
   IN_LINE int exponent_digits() const { return exponent_end() - exponent_first(); }
