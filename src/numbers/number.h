@@ -1,15 +1,8 @@
 // Number reader: which texts are numbers, and their values.
 //
 // A text is a number exactly when the C library's formatted scan with the
-// pattern "%lf%10s" reports one conversion: a floating-point number that the
-// scan accepts, followed by nothing but whitespace. The reader follows that
-// scan byte for byte, quirks included, so that verdicts do not depend on the
-// platform's C library:
-// - the scan takes bytes greedily and converts what it took, so a dangling
-//   exponent marker still reads: "1e" and "1e+" are 1, "0x1p" is 1;
-// - it takes "0x" only with something after it: "0x" is no number, "0x." is 0;
-// - a word must be whole: "inf", "infinity" and "nan" in any letter case,
-//   while "infinit" fails; "nan(1)" leaves "(1)" behind, so it is no number.
+// pattern "%lf%10s" reports one conversion; number_grammar.h says which texts
+// those are, quirks included.
 //
 // The reader has three parts: the grammar, resumable so that a token may
 // arrive in pieces (number_grammar.h); the exact values (number_value.h); and
