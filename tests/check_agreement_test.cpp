@@ -192,6 +192,34 @@ TEST(CheckAgreementGenerated, AnswersOfIntegers) {
   }
 }
 
+// Answers of words and numbers with exponents, which the bulk count takes
+// too (words that are no number, and exponents it can weigh), now and then a
+// word that is a number (inf, nan...) or an exponent it leaves to the walk.
+TEST(CheckAgreementGenerated, AnswersOfWordsAndExponents) {
+  std::vector<std::string> const common = {
+      "Case", "#1:",      "impossible", "YES", "-7.412749e-13", "5.193209159e+39", "2.5E+3",
+      "1e5",  "0.000409", "-2",         "90",  "8.893"};
+  std::vector<std::string> const rare = {"inf",    "NaN",  "nan(1)", "Infinity", "info",
+                                         "infini", "no",   "1e",     "1e0005",   "9.99e299",
+                                         "1e-400", "-0e5", "0x1p3",  "+.5e-2",   ",5"};
+  std::vector<std::string> const gaps = {" ", "\n", "  \n", "\t"};
+  std::vector<std::vector<std::string>> const option_sets = {
+      {}, {"float_tolerance", "1e-6"}, {"float_relative_tolerance", "1e-4"}};
+  std::mt19937_64 r(361);
+  for (int round = 0; round < 12; ++round) {
+    std::string answer;
+    std::size_t length = round % 2 == 0 ? 20000 : 100 + r() % 500;
+    while (answer.size() < length) {
+      answer += r() % 30 == 0 ? rare[r() % rare.size()] : common[r() % common.size()];
+      answer += gaps[r() % gaps.size()];
+    }
+    std::vector<std::size_t> sizes =
+        length > 1000 ? std::vector<std::size_t>{7, 65536} : every_read_size;
+    std::vector<std::string> const &options = option_sets[round / 2 % option_sets.size()];
+    ASSERT_TRUE(check_paths_agree({answer}, options, sizes)) << "round " << round;
+  }
+}
+
 // A read error ends the check with its trouble status, at every read size,
 // the findings unprinted.
 TEST(CheckAgreementTrouble, ReadErrorIsTrouble) {

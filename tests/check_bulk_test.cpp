@@ -1,116 +1,228 @@
-// The check's count of decimals in bulk against the token walk's own rule,
-// token by token: it takes only tokens that the walk's rule settles silently
-// (decimals with a fraction, not 0, with digits enough for the tolerance); it counts
-// them, and stops at a token's start; and over an answer of such tokens
-// alone it stops only within its last window. Each text goes through
-// the 16-byte masks and, where the processor has AVX2, the 32-byte ones.
+// The check's count of tokens in bulk against the token walk, which it stands
+// in for: over the bytes it took, the walk (in bulk off) must come to the same
+// counts of tokens, numbers and each kind of finding, so the count takes no
+// token that the walk would name or weigh otherwise; it stops at a token's
+// start; and over an answer of tokens that it takes one by one it stops only
+// within its last window. Each text goes through the 16-byte masks and, where
+// the processor has AVX2, the 32-byte ones, with the findings that the count
+// may add (integers, too few digits, decimals as text) named before or not.
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 #include <vector>
 
-#include "check/rules.h"
+#include "check/walk.h"
+#include "start/options.h"
 
 namespace {
 
-// What the walk makes of one token: true when its rule settles it silently
-// as a plain decimal by its decade.
-bool walk_settles(comparison_settings const &s, std::string const &token) {
-  std::string text = token + ' ';
-  decimal_shape d;
-  return shape_of_token(text.data(), text.data() + token.size(), d) && settled_silently(s, d);
-}
-
-// Decimals with a fraction, each settled under some of the tolerances below
-// and not under others, and near misses of every rule.
-std::vector<std::string> const decimals = {
-    "0.5",    "-0.25",   "123.456789", "-972601.503221", "7.0000001",      "0.000000123",
-    "00.5",   "007.125", "1.5",        "-1.50000000",    "99999.9",        "0.1234567890123",
-    "0.0001", "-0.0005", "31415.9265", "2.7182818284",   "100000000.0001", "-0.000000000000001"};
-std::vector<std::string> const others = {
-    "12", "-7", "0.0", "-0.000", "1.", ".5", "-.5", "1.2.3", "1-2", "--1", "+1.5", "1e5", "1.5e3",
-    "abc", "1.5x", "-", ".", "0.1", "12.3", "5.000", "1.5\x01", "\xc3\xa9", "0x1.8p1", "inf",
-    "123456.7", "1.2-", "-0.5-",
-    // Near misses with digits enough, were they decimals; zeros with digits
-    // enough under an absolute tolerance, which the walk weighs apart.
-    "123456.789-", "-98765.4321-0", "123456.789.1", "1.0000001.5", "0.00000000", "-0.0000000"};
+std::vector<std::string> const tokens = {
+    // Words, and words that are numbers or start as they do.
+    "abc", "Case", "#1:", "x=5", ",5", "/2", "no", "in", "inf", "INF", "info", "nan", "NaN",
+    "nan(1)", "infinity", "Infinity", "infinite", "nano", "e5", "1,5", "50%",
+    "a\x01"
+    "b",
+    "\xc3\xa9",
+    "\xef\xbb\xbf"
+    "1",
+    // Integers, zeros and near misses.
+    "0", "7", "-12", "123456789", "00", "-0", "-00", "+0", "+5", "-", ".", "-.", "--1", "1-2",
+    "0x1A", "98765432101234567890",
+    // Decimals, with digits enough for some tolerances below and not others.
+    "0.5", "-0.25", "123.456789", "-972601.503221", "0.000000123", "1.", ".5", "-.5", "0.0",
+    "-0.000", "1.2.3", "1.5x", "0.0001", "31415.9265", "-0.000000000000001", "100000000.0001",
+    // Exponents.
+    "1e5", "1.5e-3", "2.5E+3", "-7.4127494e-13", "5.193209159e+39", "1e", "1e+", "5.e3", ".5e1",
+    "-0.0e5", "1e1234", "1e0005", "9.99e299", "1e-400",
+    // Long enough to cross a window.
+    "1" + std::string(70, '0') + ".5", std::string(40, '7') + "." + std::string(20, '1')};
+char const *const simple_numbers[] = {"7",   "-12", "0",  "-0",    "-00", "00",
+                                      "0.5", "-0.", ".5", "-0.25", "1.",  "123456"};
 char const *const gaps[] = {" ", "\n", "  ", "\t", "\r\n", " \n\n ", "\f", "\v"};
 
 struct count_form {
   char const *name;
-  decimals_in_bulk (*count)(char const *, std::size_t, decade_table const &);
+  tokens_in_bulk (*count)(char const *, std::size_t, decade_table const &, bool);
 };
 
 std::vector<count_form> count_forms() {
   std::vector<count_form> forms = {
-      {"16-byte masks", [](char const *p, std::size_t n, decade_table const &t) {
-         return count_decimals(p, n, t, decimal_masks_of);
+      {"16-byte masks", [](char const *p, std::size_t n, decade_table const &t, bool as_text) {
+         return as_text ? count_tokens<true, sixteen_byte_masks>(p, n, t)
+                        : count_tokens<false, sixteen_byte_masks>(p, n, t);
        }}};
 #if WIDE_BLOCKS_AVX2
-  if (processor_has_avx2()) forms.push_back({"32-byte masks", count_decimals_avx2});
+  if (processor_has_avx2())
+    forms.push_back(
+        {"32-byte masks", [](char const *p, std::size_t n, decade_table const &t, bool as_text) {
+           return as_text ? count_tokens_avx2<true>(p, n, t) : count_tokens_avx2<false>(p, n, t);
+         }});
 #endif
   return forms;
 }
 
-TEST(CheckBulk, TakesWhatTheWalkSettlesAndCountsAsItDoes) {
-  comparison_settings tolerances[3];
-  tolerances[0].use_floats = true;
-  tolerances[0].float_absolute_tolerance = tolerances[0].float_relative_tolerance = 1e-6;
-  tolerances[1].use_floats = true;
-  tolerances[1].float_absolute_tolerance = 1e-3;
-  tolerances[2].use_floats = true;
-  tolerances[2].float_relative_tolerance = 1e-9;
+// The findings that the count may add, named (3 places each) or not.
+finding_kind const bulk_kinds[] = {integer_number, coarse_number, decimal_as_text};
+
+void start_findings(bool named) {
+  forget_findings();
+  if (named)
+    for (finding_kind k : bulk_kinds) finding_groups[k].count = named_places;
+}
+
+// The walk over `text` alone, whole, in bulk off: its counts, and the count of
+// findings of each kind.
+struct walk_counts {
+  std::uint64_t tokens, numbers, fractions, fine, coarse, integers;
+  std::uint64_t findings[finding_kinds];
+};
+
+walk_counts walk_over(std::string text, comparison_settings const &s, bool named) {
+  start_findings(named);
+  answer_walk w;
+  w.settings = s;
+  start_answer(w, 0);
+  byte_reader r;
+  text += ' '; // the byte after the buffer's bytes, which the walk writes
+  r.buf = text.data();
+  r.capacity = text.size();
+  r.end = text.size() - 1;
+  r.end_offset = r.end;
+  r.at_eof = true;
+  check_counts_in_bulk = false;
+  walk_answer(w, r);
+  check_counts_in_bulk = true;
+  walk_counts c = {w.tokens, w.numbers, w.fractions, w.fine, w.coarse, w.integers, {}};
+  for (int k = 0; k < finding_kinds; ++k) c.findings[k] = finding_groups[k].count;
+  c.findings[no_token] = 0; // of the whole answer, which the count never takes
+  return c;
+}
+
+// The walk's counts after the count's, both from start_findings(named).
+walk_counts bulk_counts(tokens_in_bulk const &done, bool named) {
+  start_findings(named);
+  walk_counts c = {done.tokens, done.numbers, done.fine + done.coarse,
+                   done.fine,   done.coarse,  done.integers,
+                   {}};
+  for (int k = 0; k < finding_kinds; ++k) c.findings[k] = finding_groups[k].count;
+  c.findings[integer_number] += done.integers;
+  c.findings[coarse_number] += done.coarse;
+  c.findings[decimal_as_text] += done.decimals_as_text;
+  return c;
+}
+
+testing::AssertionResult same_counts(walk_counts const &bulk, walk_counts const &walk) {
+  char const *names[] = {"tokens", "numbers", "fractions", "fine", "coarse", "integers"};
+  std::uint64_t const b[] = {bulk.tokens, bulk.numbers, bulk.fractions,
+                             bulk.fine,   bulk.coarse,  bulk.integers};
+  std::uint64_t const v[] = {walk.tokens, walk.numbers, walk.fractions,
+                             walk.fine,   walk.coarse,  walk.integers};
+  for (int i = 0; i < 6; ++i)
+    if (b[i] != v[i])
+      return testing::AssertionFailure() << names[i] << ": bulk " << b[i] << ", walk " << v[i];
+  for (int k = 0; k < finding_kinds; ++k)
+    if (bulk.findings[k] != walk.findings[k])
+      return testing::AssertionFailure() << finding_names[k] << " findings: bulk "
+                                         << bulk.findings[k] << ", walk " << walk.findings[k];
+  return testing::AssertionSuccess();
+}
+
+comparison_settings settings_for(std::vector<std::string> const &options) {
+  std::vector<char *> argv = {const_cast<char *>("validator"), const_cast<char *>("--check"),
+                              const_cast<char *>("judge.ans")};
+  for (std::string const &o : options) argv.push_back(const_cast<char *>(o.c_str()));
+  comparison_settings settings;
+  option_fault fault;
+  EXPECT_TRUE(parse_options(static_cast<int>(argv.size()), argv.data(), 3, settings, fault));
+  return settings;
+}
+
+std::vector<std::vector<std::string>> const option_sets = {
+    {},
+    {"float_tolerance", "1e-6"},
+    {"float_absolute_tolerance", "1e-3"},
+    {"float_relative_tolerance", "1e-9"},
+    {"float_relative_tolerance", "1e-300"},
+    {"case_sensitive", "float_absolute_tolerance", "1e-8"}};
+
+TEST(CheckBulk, CountsAsTheWalkDoesOverWhatItTakes) {
   std::mt19937_64 r(31);
-  long taken = 0;
-  for (comparison_settings const &s : tolerances) {
+  tokens_in_bulk taken = {0, 0, 0, 0, 0, 0, 0};
+  for (auto const &options : option_sets) {
+    comparison_settings s = settings_for(options);
     decade_table table;
     fill_decade_table(s, table);
-    std::vector<std::string> settled;
-    for (std::string const &token : decimals)
-      if (walk_settles(s, token)) settled.push_back(token);
-    ASSERT_GE(settled.size(), 4u);
-    for (int round = 0; round < 4000; ++round) {
-      // Decimals, now and then another token; every tenth answer has
-      // settled decimals alone.
-      bool all_settled = round % 10 == 0;
-      std::string text;
-      std::vector<std::size_t> starts;
-      std::size_t length = 64 + r() % 200;
-      while (text.size() < length) {
-        starts.push_back(text.size());
-        if (all_settled)
-          text += settled[r() % settled.size()];
-        else if (r() % 12 == 0)
-          text += others[r() % others.size()];
-        else
-          text += decimals[r() % decimals.size()];
-        text += gaps[r() % std::size(gaps)];
-      }
-      for (count_form const &form : count_forms()) {
-        decimals_in_bulk done = form.count(text.data(), text.size(), table);
-        ASSERT_LE(done.length, text.size());
-        // It stops at a token's start, or after whitespace.
-        ASSERT_TRUE(done.length == 0 || is_space(static_cast<unsigned char>(text[done.length - 1])))
-            << form.name;
-        std::uint64_t tokens = 0;
-        for (std::size_t start : starts) {
-          if (start >= done.length) break;
-          std::size_t end = start;
-          while (!is_space(static_cast<unsigned char>(text[end]))) ++end;
-          ASSERT_TRUE(walk_settles(s, text.substr(start, end - start)))
-              << form.name << ": took " << testing::PrintToString(text.substr(start, end - start));
-          ++tokens;
+    for (bool named : {false, true}) {
+      table.coarse_named = table.integers_named = table.decimals_as_text_named = named;
+      for (int round = 0; round < 600; ++round) {
+        // Every other answer holds numbers of few kinds alone, so that whole
+        // windows of them are common.
+        std::string text;
+        std::size_t length = 64 + r() % 300;
+        while (text.size() < length) {
+          text += round % 2 == 0 ? tokens[r() % tokens.size()]
+                                 : simple_numbers[r() % std::size(simple_numbers)];
+          text += gaps[r() % std::size(gaps)];
         }
-        ASSERT_EQ(done.tokens, tokens) << form.name;
-        if (all_settled) {
-          ASSERT_LT(text.size() - done.length, 64u + 20u) << form.name << ": stopped early";
+        for (count_form const &form : count_forms()) {
+          tokens_in_bulk done = form.count(text.data(), text.size(), table, !s.use_floats);
+          ASSERT_LE(done.length, text.size());
+          ASSERT_TRUE(done.length == 0 ||
+                      is_space(static_cast<unsigned char>(text[done.length - 1])))
+              << form.name << ": stopped inside a token";
+          ASSERT_TRUE(same_counts(bulk_counts(done, named),
+                                  walk_over(text.substr(0, done.length), s, named)))
+              << form.name << ", options " << testing::PrintToString(options) << ", named " << named
+              << ", took " << testing::PrintToString(text.substr(0, done.length));
+          taken.tokens += done.tokens;
+          taken.numbers += done.numbers;
+          taken.fine += done.fine;
+          taken.coarse += done.coarse;
+          taken.integers += done.integers;
+          taken.decimals_as_text += done.decimals_as_text;
         }
-        taken += static_cast<long>(tokens);
       }
     }
   }
-  EXPECT_GT(taken, 20000);
+  // Each kind of token was taken, many times.
+  EXPECT_GT(taken.tokens - taken.numbers, 1000u);
+  EXPECT_GT(taken.fine, 100u);
+  EXPECT_GT(taken.coarse, 100u);
+  EXPECT_GT(taken.integers, 100u);
+  EXPECT_GT(taken.decimals_as_text, 100u);
+}
+
+// Over tokens that the count takes each alone, it takes an answer of them to
+// its last window: it goes from one window to the next at whole tokens.
+TEST(CheckBulk, TakesAnAnswerOfTakenTokensToItsLastWindow) {
+  std::mt19937_64 r(32);
+  for (auto const &options : option_sets) {
+    comparison_settings s = settings_for(options);
+    decade_table table;
+    fill_decade_table(s, table);
+    table.coarse_named = table.integers_named = table.decimals_as_text_named = true;
+    for (count_form const &form : count_forms()) {
+      std::vector<std::string> alone;
+      for (std::string const &token : tokens) {
+        std::string text = token + std::string(80, ' ');
+        if (form.count(text.data(), text.size(), table, !s.use_floats).tokens == 1)
+          alone.push_back(token);
+      }
+      ASSERT_GE(alone.size(), 10u) << form.name;
+      for (int round = 0; round < 200; ++round) {
+        std::string text;
+        std::size_t length = 64 + r() % 400;
+        while (text.size() < length) {
+          text += alone[r() % alone.size()];
+          text += gaps[r() % std::size(gaps)];
+        }
+        tokens_in_bulk done = form.count(text.data(), text.size(), table, !s.use_floats);
+        ASSERT_LT(text.size() - done.length, 64u + 80u)
+            << form.name << ": stopped early in " << testing::PrintToString(text);
+      }
+    }
+  }
 }
 
 } // namespace

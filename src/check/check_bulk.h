@@ -1,10 +1,9 @@
-// The setter's check over the usual long answer: plain decimals with a point,
-// [-] digits . digits, apart by whitespace, each with digits enough for the
-// tolerance. They hold nothing to report, so they are counted 64 bytes at a
-// time from byte masks, where the token walk would lay out each alone. The
-// first token of any other kind stops the count, for the walk to take.
-// Its own reading of decimals from masks: a layout of each token through
-// parse_plain_decimal costs far more (the figure is on docs/benchmark.md).
+// The setter's check over the usual long answer: tokens that hold nothing to
+// report, apart by whitespace, are counted 64 bytes at a time from byte
+// masks, where the token walk would take each alone. They are words of
+// printable ASCII that are no number, and plain decimals whose findings the
+// decade tables settle (see count_tokens). The first token of any other kind
+// stops the count, for the walk to take.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +13,7 @@
 #include "fast/wide_blocks.h"
 #include "input/byte_reader.h"
 #include "numbers/digit_blocks.h"
+#include "numbers/plain_decimal.h"
 #include "run/settings.h"
 #include "system/platform.h"
 
@@ -39,69 +39,138 @@ inline bool settled_by_decade(comparison_settings const &s, int unit_exponent,
          spacing_settled_by_decade(s, leading_exponent);
 }
 
-// settled_by_decade for the decimals of fewer than 64 bytes: bit k of
-// fine[leading_exponent + 64] for the unit 10^-k, k from 0 to 63.
-// Beside it, for the integers under a tolerance: bit L of spaced_leads for
-// 10^L, L from 0 to 63, where spacing_settled_by_decade holds; the walk
-// copies it to integer_leads while the integers' finding has its places, so
-// that only its count goes on, and leaves that 0 otherwise.
+// Whether such a decimal (its leading exponent below 300) has too few digits
+// whatever its value in the decade: no tolerance in force exceeds its unit,
+// the relative one taken even at the top of the decade, 10^(leading + 1).
+// (Rounding is monotone, so that bounds it at every value there.) The walk
+// finds it coarse, once the spacing of doubles is settled.
+inline bool coarse_by_decade(comparison_settings const &s, int unit_exponent,
+                             int leading_exponent) {
+  double unit = power_of_ten(unit_exponent);
+  double relative = s.float_relative_tolerance;
+  return !(s.float_absolute_tolerance > unit) &&
+         !(relative > 0 && relative * power_of_ten(leading_exponent + 1) > unit) &&
+         spacing_settled_by_decade(s, leading_exponent);
+}
+
+// settled_by_decade and coarse_by_decade for the usual decimals: bit k of
+// fine[leading_exponent + 64] (and of coarse[...]) for the unit 10^-k, k
+// from 0 to 63. Beside them, for the integers under a tolerance: bit L of
+// spaced_leads for 10^L, L from 0 to 63, where spacing_settled_by_decade
+// holds. Decimals of too few digits, integers under a tolerance and
+// decimals with none are findings, counted in bulk only once their kind has
+// its places named (the walk sets the `_named` flags before each count).
 struct decade_table {
-  std::uint64_t fine[128];
-  std::uint64_t spaced_leads, integer_leads;
+  comparison_settings const *settings;
+  std::uint64_t fine[128], coarse[128];
+  std::uint64_t spaced_leads;
+  bool coarse_named, integers_named, decimals_as_text_named;
 };
 
 inline void fill_decade_table(comparison_settings const &s, decade_table &t) {
+  t.settings = &s;
   for (int lead = -64; lead < 64; ++lead) {
-    t.fine[lead + 64] = 0;
-    for (int k = 0; k < 64; ++k)
+    t.fine[lead + 64] = t.coarse[lead + 64] = 0;
+    for (int k = 0; k < 64; ++k) {
       if (settled_by_decade(s, -k, lead)) t.fine[lead + 64] |= std::uint64_t{1} << k;
+      if (coarse_by_decade(s, -k, lead)) t.coarse[lead + 64] |= std::uint64_t{1} << k;
+    }
   }
-  t.spaced_leads = t.integer_leads = 0;
+  t.spaced_leads = 0;
   for (int lead = 0; lead < 64; ++lead)
     if (spacing_settled_by_decade(s, lead)) t.spaced_leads |= std::uint64_t{1} << lead;
+  t.coarse_named = t.integers_named = t.decimals_as_text_named = false;
 }
 
 // What one count took, from the start of the bytes it was given. (The
 // newlines among them are counted apart, in one pass over them all.)
-struct decimals_in_bulk {
-  std::size_t length;     // bytes, up to the first token not taken
-  std::uint64_t tokens;   // the numbers among them
-  std::uint64_t integers; // of those, integers under a tolerance
+struct tokens_in_bulk {
+  std::size_t length;             // bytes, up to the first token not taken
+  std::uint64_t tokens;           // all of them
+  std::uint64_t numbers;          // of those, the numbers
+  std::uint64_t fine;             // under a tolerance: decimals with digits enough,
+  std::uint64_t coarse;           // decimals with too few (findings),
+  std::uint64_t integers;         // and integers (findings)
+  std::uint64_t decimals_as_text; // with no tolerance: decimals (findings)
 };
 
-// The bytes that the count looks at, of the 64 at q: bit i for q[i].
-struct decimal_masks {
-  std::uint64_t digits, non_zero, points, minus, spaces;
+// The bytes that the count looks at, of the 64 at q: bit i for q[i]. The
+// number masks come first; the word masks only for a block with bytes of
+// other kinds. A number start is a byte from '+' to '9' (which holds the
+// signs, the point and the digits, and ',' and '/' that start no number), or
+// i or n in either case, which start the words that are numbers (inf,
+// infinity, nan).
+struct number_masks {
+  std::uint64_t spaces, digits, non_zero, points, minus;
+};
+struct word_masks {
+  std::uint64_t printable, number_starts;
 };
 
-inline decimal_masks decimal_masks_of(char const *q) {
-  decimal_masks m = {0, 0, 0, 0, 0};
-  for (int i = 0; i < 64; i += 16) {
-    m.digits |= std::uint64_t{digit_bits(q + i)} << i;
-    m.non_zero |= std::uint64_t{non_zero_digit_bits(q + i)} << i;
-    m.points |= std::uint64_t{byte_bits(q + i, '.')} << i;
-    m.minus |= std::uint64_t{byte_bits(q + i, '-')} << i;
-    m.spaces |= std::uint64_t{space_bits(q + i)} << i;
+// Both with 16 bytes at a time (SSE2 where the processor has it).
+struct sixteen_byte_masks {
+  static number_masks numbers(char const *q) {
+    number_masks m = {0, 0, 0, 0, 0};
+    for (int i = 0; i < 64; i += 16) {
+      m.spaces |= std::uint64_t{space_bits(q + i)} << i;
+      m.digits |= std::uint64_t{digit_bits(q + i)} << i;
+      m.non_zero |= std::uint64_t{non_zero_digit_bits(q + i)} << i;
+      m.points |= std::uint64_t{byte_bits(q + i, '.')} << i;
+      m.minus |= std::uint64_t{byte_bits(q + i, '-')} << i;
+    }
+    return m;
   }
-  return m;
-}
+  static word_masks words(char const *q) {
+    word_masks m = {0, 0};
+    for (int i = 0; i < 64; i += 8) {
+      std::uint64_t word = load_little_endian(q + i), lower = word | 0x20 * byte_ones;
+      m.printable |= std::uint64_t{gather_high_bits(bytes_in_range(word, 0x21, 0x7E))} << i;
+      m.number_starts |=
+          std::uint64_t{gather_high_bits(bytes_in_range(word, '+', '9') |
+                                         bytes_equal_to(lower, 'i') | bytes_equal_to(lower, 'n'))}
+          << i;
+    }
+    return m;
+  }
+};
 
 #if WIDE_BLOCKS_AVX2
-// The same, 32 bytes at a time: the masks are most of the count's work
-// (docs/benchmark.md).
-AVX2_FUNCTION inline decimal_masks decimal_masks_avx2(char const *q) {
-  decimal_masks m = {0, 0, 0, 0, 0};
-  for (int i = 0; i < 64; i += 32) {
-    __m256i x = _mm256_loadu_si256(reinterpret_cast<__m256i const *>(q + i));
-    __m256i digit = digit_bytes_avx2(x);
-    m.digits |= bits_of_avx2(digit) << i;
-    m.non_zero |= bits_of_avx2(_mm256_andnot_si256(bytes_equal_to_avx2(x, '0'), digit)) << i;
-    m.points |= bits_of_avx2(bytes_equal_to_avx2(x, '.')) << i;
-    m.minus |= bits_of_avx2(bytes_equal_to_avx2(x, '-')) << i;
-    m.spaces |= bits_of_avx2(space_bytes_avx2(x)) << i;
-  }
-  return m;
+// Bytes from `least` to `most`, both below 0x80: they move to the lowest
+// signed bytes.
+AVX2_FUNCTION inline __m256i bytes_in_range_avx2(__m256i x, char least, char most) {
+  __m256i moved = _mm256_add_epi8(x, _mm256_set1_epi8(static_cast<char>(-128 - least)));
+  return _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(-128 + (most - least) + 1)), moved);
 }
+
+// The same, 32 bytes at a time: the masks are most of the count's work.
+struct avx2_masks {
+  AVX2_FUNCTION static number_masks numbers(char const *q) {
+    number_masks m = {0, 0, 0, 0, 0};
+    for (int i = 0; i < 64; i += 32) {
+      __m256i x = _mm256_loadu_si256(reinterpret_cast<__m256i const *>(q + i));
+      __m256i digit = digit_bytes_avx2(x);
+      m.spaces |= bits_of_avx2(space_bytes_avx2(x)) << i;
+      m.digits |= bits_of_avx2(digit) << i;
+      m.non_zero |= bits_of_avx2(_mm256_andnot_si256(bytes_equal_to_avx2(x, '0'), digit)) << i;
+      m.points |= bits_of_avx2(bytes_equal_to_avx2(x, '.')) << i;
+      m.minus |= bits_of_avx2(bytes_equal_to_avx2(x, '-')) << i;
+    }
+    return m;
+  }
+  AVX2_FUNCTION static word_masks words(char const *q) {
+    word_masks m = {0, 0};
+    for (int i = 0; i < 64; i += 32) {
+      __m256i x = _mm256_loadu_si256(reinterpret_cast<__m256i const *>(q + i));
+      __m256i lower = _mm256_or_si256(x, _mm256_set1_epi8(0x20));
+      __m256i starts = _mm256_or_si256(
+          bytes_in_range_avx2(x, '+', '9'),
+          _mm256_or_si256(bytes_equal_to_avx2(lower, 'i'), bytes_equal_to_avx2(lower, 'n')));
+      m.printable |= bits_of_avx2(bytes_in_range_avx2(x, 0x21, 0x7E)) << i;
+      m.number_starts |= bits_of_avx2(starts) << i;
+    }
+    return m;
+  }
+};
 #endif
 
 // Bit i set for the first i bytes, i from 0 to 64.
@@ -109,79 +178,199 @@ inline std::uint64_t below_bit(int i) {
   return i >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << i) - 1;
 }
 
-// Counts the decimals from p, a token boundary (p[-1] is whitespace, or p is
-// where the answer starts), while 64 bytes are left of the n at p.
+// A plain decimal in the count, at `text`: offsets from its first byte.
+struct bulk_decimal {
+  bool negative;
+  bool integer; // digits alone: no point, no exponent
+  int point;    // where the integer digits end
+  int fraction_digits;
+  int exponent;              // as written, 0 without one
+  std::uint64_t significant; // bit i for a mantissa digit other than 0 at text[i]
+};
+
+// The bytes of the masks that make a token of digits, points and minus signs
+// no [-] digits [. digits] with a digit: a sign inside it, a second point,
+// or a point or sign with nothing else ("-", ".", "-."). A carry from a
+// byte's bit runs through the bits of a run of digits after it and lands on
+// the byte that ends the run.
+inline std::uint64_t malformed_numbers(number_masks const &m, std::uint64_t starts) {
+  std::uint64_t before_space = m.spaces >> 1;
+  std::uint64_t inner_sign = m.minus & ~starts;
+  std::uint64_t second_point = ((m.points << 1) + m.digits) & ~m.digits & m.points;
+  std::uint64_t lone =
+      (m.minus & before_space) | (m.points & before_space & (starts | m.minus << 1));
+  return inner_sign | second_point | lone;
+}
+
+// The decimal that the token [start, end) of the masks (its bits `token`)
+// is, where it is [-] digits [. digits] with a digit.
+inline void decimal_from_masks(number_masks const &m, std::uint64_t token, int start, int end,
+                               bulk_decimal &d) {
+  std::uint64_t point = m.points & token;
+  d.negative = (m.minus & token) != 0;
+  d.integer = point == 0;
+  d.point = (point == 0 ? end : count_trailing_zeros(point)) - start;
+  d.fraction_digits = point == 0 ? 0 : end - start - d.point - 1;
+  d.exponent = 0;
+  d.significant = (m.non_zero & token) >> start;
+}
+
+// The same for any other token of the masks at `text`, laid out as the walk
+// lays out a plain decimal: one with an exponent (of up to 3 digits), mostly.
+inline bool decimal_from_layout(number_masks const &m, char const *text, int start, int end,
+                                bulk_decimal &d) {
+  auto l = lay_out_decimal(masked_text{text, ~(m.digits >> start)});
+  if (l.end() != end - start || l.mantissa_digits() == 0) return false;
+  d.exponent = 0;
+  if (l.has_exponent()) {
+    int digits = l.exponent_digits();
+    if (digits == 0 || digits > 3) return false;
+    for (char const *e = text + l.exponent_first(); digits > 0; --digits)
+      d.exponent = d.exponent * 10 + (*e++ - '0');
+    d.exponent = l.negative_exponent() ? -d.exponent : d.exponent;
+  }
+  d.negative = l.negative;
+  d.integer = !l.has_point && !l.has_exponent();
+  d.point = l.point;
+  d.fraction_digits = l.fraction_digits();
+  d.significant = m.non_zero >> start & below_bit(l.mantissa_end);
+  return true;
+}
+
+// Whether the check counts the decimal `d` under a tolerance: one with a
+// point or an exponent, not 0, whose digits the decade tables settle, or an
+// integer, not 0, once the integers' finding has its places and the spacing
+// of doubles is settled for its decade.
+IN_LINE inline bool count_decimal_under_tolerance(decade_table const &t, tokens_in_bulk &done,
+                                                  bulk_decimal const &d) {
+  if (d.significant == 0) return false; // 0 is weighed by the absolute tolerance alone
+  // Significant integer digits give 10^(digits - 1); else the zeros after
+  // the point give 10^-(zeros + 1).
+  int first = count_trailing_zeros(d.significant);
+  int lead = first < d.point ? d.point - first - 1 : d.point - first;
+  if (d.integer) {
+    if (!t.integers_named || (t.spaced_leads >> lead & 1) == 0) return false; // lead < 63
+    ++done.integers;
+    return true;
+  }
+  int unit = d.exponent - d.fraction_digits;
+  lead += d.exponent;
+  bool fine, coarse;
+  if (lead >= -64 && lead < 64 && unit <= 0 && unit > -64) {
+    fine = (t.fine[lead + 64] >> -unit & 1) != 0;
+    coarse = (t.coarse[lead + 64] >> -unit & 1) != 0;
+  } else if (lead > -300 && lead < 300 && unit > -300 && unit < 300) {
+    fine = settled_by_decade(*t.settings, unit, lead);
+    coarse = coarse_by_decade(*t.settings, unit, lead);
+  } else {
+    return false;
+  }
+  if (fine)
+    ++done.fine;
+  else if (coarse && t.coarse_named)
+    ++done.coarse;
+  else
+    return false;
+  return true;
+}
+
+// Whether the tokens of the bytes `taken` (whole tokens and the whitespace
+// after each) are all [-] digits [. digits] with a digit (no byte malformed,
+// none of `others`), and none is -0 with no point: a case that the text
+// comparison counts from the masks at once. A carry from a minus sign runs
+// through the zeros after it and lands on the byte that ends them.
+inline bool regular_text_numbers(number_masks const &m, std::uint64_t malformed,
+                                 std::uint64_t taken, std::uint64_t others) {
+  std::uint64_t zeros = m.digits & ~m.non_zero;
+  std::uint64_t minus_zero = ((m.minus << 1) + zeros) & ~zeros & m.spaces;
+  return ((malformed | minus_zero | others) & taken) == 0;
+}
+
+// Counts the tokens from p, a token boundary (p[-1] is whitespace, or p is
+// where the answer starts), while 64 bytes are left of the n at p; p[n] is
+// readable.
 //
-// A token is taken when its bytes are digits and one point, after a minus
-// sign if any, with a digit other than 0 among them: then the walk lays it
-// out as a decimal with a point, not 0 (".5" and "5." included), and its
-// layout is read here from the masks as there (the first digit other than 0
-// gives the leading unit, the last digit the unit of its place), so that the
-// decade table answers for it as settled_silently would. A value of 0 is
-// left to the walk, which weighs it by the absolute tolerance alone.
-//
-// Integers are taken too where `integer_leads` holds their decade: digits,
-// after a minus sign if any, not all 0; the walk would only count them.
-//
-// With no tolerance (`Integers`), a token is taken when its bytes are digits,
-// after a minus sign if any, and a minus sign comes with a digit other than
-// 0: an integer, compared as text, has nothing to report but a -0.
-template <bool Integers = false, class Masks>
-inline decimals_in_bulk count_decimals(char const *p, std::size_t n, decade_table const &t,
-                                       Masks masks_of) {
-  decimals_in_bulk done = {0, 0, 0};
+// A token is taken when its bytes are printable ASCII (no control byte, no
+// byte-order mark) and it is
+// - a word that is no number: its first byte starts no number, or it starts
+//   with i or n and is no inf, infinity, nan or nan(...) (of 3 or 8 bytes,
+//   or with '(' after 3);
+// - a plain decimal, read from the masks as the walk lays it out, that the
+//   walk counts with nothing new to report: with no tolerance (`AsText`),
+//   an integer other than -0, or a decimal once that finding has its places;
+//   under a tolerance, as count_decimal_under_tolerance says.
+// Whatever else a number start begins (a sign alone, 1e, 0x1A, inf...) stops
+// the count.
+// (Inlined in its callers, so that the 32-byte masks inline in it.)
+template <bool AsText, class Masks>
+IN_LINE inline tokens_in_bulk count_tokens(char const *p, std::size_t n, decade_table const &t) {
+  tokens_in_bulk done = {0, 0, 0, 0, 0, 0, 0};
   while (n - done.length >= 64) {
-    auto [digits, non_zero, points, minus, spaces] = masks_of(p + done.length);
+    char const *q = p + done.length;
+    number_masks m = Masks::numbers(q);
     // Token starts: bytes that are no whitespace after one that is, or the
-    // first. Where a byte breaks the rules above, the tokens from the one
-    // that holds it on are left.
-    std::uint64_t starts = ~spaces & (spaces << 1 | 1);
-    std::uint64_t broken = ~(digits | (Integers ? 0 : points) | minus | spaces) | (minus & ~starts);
+    // first. Whole tokens end at the last whitespace byte before the first
+    // byte that is neither printable nor whitespace.
+    std::uint64_t starts = ~m.spaces & (m.spaces << 1 | 1);
+    std::uint64_t others = ~(m.digits | m.points | m.minus | m.spaces);
+    word_masks w = {~std::uint64_t{0}, ~std::uint64_t{0}};
+    if (others != 0) w = Masks::words(q);
+    std::uint64_t broken = ~(w.printable | m.spaces);
     std::uint64_t spaces_before =
-        spaces & below_bit(broken == 0 ? 64 : count_trailing_zeros(broken));
+        m.spaces & below_bit(broken == 0 ? 64 : count_trailing_zeros(broken));
     if (spaces_before == 0) return done;
-    // Whole tokens end at the last whitespace byte before that.
     int last_space = 63 - count_leading_zeros(spaces_before);
     int length = last_space + 1;
-    for (std::uint64_t left = starts & below_bit(last_space); left != 0; left &= left - 1) {
-      int start = count_trailing_zeros(left);
-      int end = start + count_trailing_zeros(spaces >> start);
-      std::uint64_t token = (std::uint64_t{1} << end) - (std::uint64_t{1} << start); // end < 64
-      std::uint64_t point = points & token, significant = non_zero & token;
-      if (Integers) {
-        if ((digits & token) == 0 || ((minus & token) != 0 && significant == 0)) {
-          length = start;
-          break;
-        }
-        ++done.tokens;
-        continue;
-      }
-      if (point == 0 && significant != 0) {
-        // An integer, not 0, whose decade integer_leads holds.
-        int lead = end - count_trailing_zeros(significant) - 1;
-        if ((t.integer_leads >> lead & 1) == 0) {
-          length = start;
-          break;
-        }
-        ++done.tokens;
-        ++done.integers;
-        continue;
-      }
-      if (point == 0 || (point & (point - 1)) != 0 || significant == 0) {
-        length = start;
-        break;
-      }
-      int at = count_trailing_zeros(point), first = count_trailing_zeros(significant);
-      // Significant integer digits give 10^(digits - 1); else the zeros after
-      // the point give 10^-(zeros + 1).
-      int lead = first < at ? at - first - 1 : at - first;
-      int fraction_digits = end - at - 1;
-      if ((t.fine[lead + 64] >> fraction_digits & 1) == 0) {
-        length = start;
-        break;
-      }
-      ++done.tokens;
+    std::uint64_t whole = below_bit(last_space);
+    std::uint64_t malformed = malformed_numbers(m, starts);
+    if (AsText && regular_text_numbers(m, malformed, below_bit(length), others) &&
+        ((m.points & whole) == 0 || t.decimals_as_text_named)) {
+      auto tokens = static_cast<std::uint64_t>(count_set_bits(starts & whole));
+      auto decimals = static_cast<std::uint64_t>(count_set_bits(m.points & whole));
+      done.tokens += tokens;
+      done.numbers += tokens;
+      done.decimals_as_text += decimals;
+      done.length += static_cast<std::size_t>(length);
+      continue;
     }
+    for (std::uint64_t left = starts & w.number_starts & whole; left != 0; left &= left - 1) {
+      int start = count_trailing_zeros(left);
+      int end = start + count_trailing_zeros(m.spaces >> start);
+      std::uint64_t token = (std::uint64_t{1} << end) - (std::uint64_t{1} << start); // end < 64
+      bulk_decimal d;
+      bool taken;
+      if ((token & (others | malformed)) == 0) {
+        decimal_from_masks(m, token, start, end, d);
+        taken = true;
+      } else if ((token & others) == 0) {
+        taken = false;
+      } else {
+        char const *text = q + start;
+        if (!may_start_number(*text)) continue; // ',' or '/'
+        if ((*text | 0x20) == 'i' || (*text | 0x20) == 'n') {
+          if (end - start == 3 || end - start == 8 || text[3] == '(') {
+            length = start;
+            break;
+          }
+          continue;
+        }
+        taken = decimal_from_layout(m, text, start, end, d);
+      }
+      if (taken && AsText) {
+        if (d.integer)
+          taken = !(d.negative && d.significant == 0); // -0 is a finding of its own
+        else if ((taken = t.decimals_as_text_named))
+          ++done.decimals_as_text;
+      } else if (taken) {
+        taken = count_decimal_under_tolerance(t, done, d);
+      }
+      if (!taken) {
+        length = start;
+        break;
+      }
+      ++done.numbers;
+    }
+    done.tokens += static_cast<std::uint64_t>(count_set_bits(starts & below_bit(length)));
     done.length += static_cast<std::size_t>(length);
     if (length <= last_space) return done;
   }
@@ -189,10 +378,10 @@ inline decimals_in_bulk count_decimals(char const *p, std::size_t n, decade_tabl
 }
 
 #if WIDE_BLOCKS_AVX2
-template <bool Integers = false>
-AVX2_FUNCTION inline decimals_in_bulk count_decimals_avx2(char const *p, std::size_t n,
-                                                          decade_table const &t) {
-  return count_decimals<Integers>(p, n, t, decimal_masks_avx2);
+template <bool AsText>
+AVX2_FUNCTION inline tokens_in_bulk count_tokens_avx2(char const *p, std::size_t n,
+                                                      decade_table const &t) {
+  return count_tokens<AsText, avx2_masks>(p, n, t);
 }
 #endif
 
@@ -204,13 +393,13 @@ inline void choose_bulk_form(byte_reader &answer) {
   wire_wide_blocks(answer);
 }
 
-// The decimals under a tolerance, or with none the integers.
-inline decimals_in_bulk count_decimals_in_bulk(char const *p, std::size_t n, decade_table const &t,
-                                               bool integers) {
+// The tokens of an answer compared as text (`as_text`) or under a tolerance.
+inline tokens_in_bulk count_tokens_in_bulk(char const *p, std::size_t n, decade_table const &t,
+                                           bool as_text) {
 #if WIDE_BLOCKS_AVX2
   if (wide_blocks.avx2)
-    return integers ? count_decimals_avx2<true>(p, n, t) : count_decimals_avx2<false>(p, n, t);
+    return as_text ? count_tokens_avx2<true>(p, n, t) : count_tokens_avx2<false>(p, n, t);
 #endif
-  return integers ? count_decimals<true>(p, n, t, decimal_masks_of)
-                  : count_decimals<false>(p, n, t, decimal_masks_of);
+  return as_text ? count_tokens<true, sixteen_byte_masks>(p, n, t)
+                 : count_tokens<false, sixteen_byte_masks>(p, n, t);
 }

@@ -1,7 +1,7 @@
 // The setter's check: the walk over the judge answer. It reads the answer
 // once, as a comparison reads it (the same buffer, the same tokens), and
-// hands each token and each whitespace byte to the rules; under a tolerance,
-// long runs of plain decimals with digits enough go to the bulk count.
+// hands each token and each whitespace byte to the rules; where whitespace is
+// free, long runs of tokens with nothing new to report go to the bulk count.
 #pragma once
 
 #include <cstddef>
@@ -13,7 +13,7 @@
 #include "numbers/plain_decimal.h"
 #include "support/byte_classes.h"
 
-// Whether the walk hands runs of decimals to the bulk count; off, it takes
+// Whether the walk hands runs of tokens to the bulk count; off, it takes
 // each token alone, which must come to the same findings (tests turn it off).
 inline bool check_counts_in_bulk = true;
 
@@ -25,10 +25,9 @@ inline bool refill_with_stop(byte_reader &r) {
   return more;
 }
 
-// The decimals that count_decimals_in_bulk took, counted as the walk counts
-// each token and newline.
-inline void take_decimals_in_bulk(answer_walk &w, byte_reader &r, decimals_in_bulk const &done,
-                                  bool integers) {
+// The tokens that count_tokens_in_bulk took, counted as the walk counts each
+// token and newline.
+inline void take_tokens_in_bulk(answer_walk &w, byte_reader &r, tokens_in_bulk const &done) {
   newline_count c = count_newlines(r.count_newline_blocks, r.buf + r.begin, done.length);
   if (c.newlines > 0) {
     w.line += c.newlines;
@@ -36,13 +35,14 @@ inline void take_decimals_in_bulk(answer_walk &w, byte_reader &r, decimals_in_bu
   }
   w.tokens += done.tokens;
   w.answer_tokens += done.tokens;
-  w.numbers += done.tokens;
-  if (!integers) {
-    w.fractions += done.tokens - done.integers;
-    w.fine += done.tokens - done.integers;
-    w.integers += done.integers;
-    finding_groups[integer_number].count += done.integers;
-  }
+  w.numbers += done.numbers;
+  w.fractions += done.fine + done.coarse;
+  w.fine += done.fine;
+  w.coarse += done.coarse;
+  w.integers += done.integers;
+  finding_groups[integer_number].count += done.integers;
+  finding_groups[coarse_number].count += done.coarse;
+  finding_groups[decimal_as_text].count += done.decimals_as_text;
   r.begin += done.length;
 }
 
@@ -52,13 +52,14 @@ inline decade_table check_decades;
 // length in a buffer that grows for them alone.
 inline void walk_answer(answer_walk &w, byte_reader &r) {
   bool spaces_matter = w.settings.space_change_sensitive;
-  // Where whitespace is free, runs of decimals under a tolerance, or of
-  // integers under none, are counted in bulk. After a try that took none, the next 64 tokens go one
-  // by one: an answer of other tokens pays little for the tries.
+  // Where whitespace is free, runs of tokens with nothing new to report are
+  // counted in bulk. After two tries in a row that took none, the next 64
+  // tokens go one by one: an answer of other tokens pays little for the tries.
   bool const in_bulk = check_counts_in_bulk && !spaces_matter;
-  bool const integers = !w.settings.use_floats;
+  bool const as_text = !w.settings.use_floats;
   bool decades_filled = false;
   int bulk_rest = 0;
+  bool missed = false;
   for (;;) {
     if (spaces_matter) {
       for (; r.begin < r.end && is_space(static_cast<unsigned char>(r.buf[r.begin])); ++r.begin)
@@ -74,16 +75,22 @@ inline void walk_answer(answer_walk &w, byte_reader &r) {
     if (in_bulk && r.end - r.begin >= 64 && bulk_rest-- <= 0) {
       if (!decades_filled) fill_decade_table(w.settings, check_decades);
       decades_filled = true;
-      check_decades.integer_leads =
-          finding_groups[integer_number].count >= named_places ? check_decades.spaced_leads : 0;
-      decimals_in_bulk done =
-          count_decimals_in_bulk(r.buf + r.begin, r.end - r.begin, check_decades, integers);
-      take_decimals_in_bulk(w, r, done, integers);
+      // Findings are counted in bulk once their kind has its places.
+      check_decades.coarse_named = finding_groups[coarse_number].count >= named_places;
+      check_decades.integers_named = finding_groups[integer_number].count >= named_places;
+      check_decades.decimals_as_text_named = finding_groups[decimal_as_text].count >= named_places;
+      tokens_in_bulk done =
+          count_tokens_in_bulk(r.buf + r.begin, r.end - r.begin, check_decades, as_text);
+      take_tokens_in_bulk(w, r, done);
       if (done.tokens > 0) {
         bulk_rest = 0;
+        missed = false;
         continue;
       }
-      bulk_rest = 64;
+      // The walk takes the token that stopped a count, and the next count
+      // starts after it; a second miss in a row rests the count.
+      bulk_rest = missed ? 64 : 0;
+      missed = true;
     }
     // Most tokens of long answers are numbers, whose layout gives their end.
     char *text = r.buf + r.begin;

@@ -455,6 +455,16 @@ inline int count_leading_zeros(std::uint64_t word) { // word != 0
 #endif
 }
 
+inline int count_set_bits(std::uint64_t word) {
+#if defined(__GNUC__)
+  return __builtin_popcountll(word);
+#else
+  int n = 0;
+  for (; word != 0; word &= word - 1) ++n;
+  return n;
+#endif
+}
+
 // The first look at a number: most numbers end within their first 32 bytes,
 // laid out from the digit mask of those alone.
 constexpr int narrow_width = 32;
