@@ -455,14 +455,14 @@ inline int count_leading_zeros(std::uint64_t word) { // word != 0
 #endif
 }
 
+// By halves of ever wider fields: the compiler's own count would call the
+// compiler's support library on processors of x86-64's first level, and the
+// program links the C library alone.
 inline int count_set_bits(std::uint64_t word) {
-#if defined(__GNUC__)
-  return __builtin_popcountll(word);
-#else
-  int n = 0;
-  for (; word != 0; word &= word - 1) ++n;
-  return n;
-#endif
+  word -= (word >> 1) & 0x5555555555555555;
+  word = (word & 0x3333333333333333) + ((word >> 2) & 0x3333333333333333);
+  word = (word + (word >> 4)) & 0x0F0F0F0F0F0F0F0F;
+  return static_cast<int>((word * 0x0101010101010101) >> 56);
 }
 
 // The first look at a number: most numbers end within their first 32 bytes,
