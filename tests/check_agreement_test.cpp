@@ -220,6 +220,33 @@ TEST(CheckAgreementGenerated, AnswersOfWordsAndExponents) {
   }
 }
 
+// Answers whose whitespace counts (space_change_sensitive), which the bulk
+// count takes between tokens, and with its findings once their kinds have
+// their places: runs of spaces, tabs, trailing and leading spaces, carriage
+// returns and blank lines, now and then a form feed.
+TEST(CheckAgreementGenerated, AnswersWithWhitespaceKept) {
+  std::vector<std::string> const tokens = {"439861460", "-12", "7", "abc", "0.5", "-0", "1e5"};
+  std::vector<std::string> const gaps = {" ",   " ",    " ",   "\n",  "\n",     "  ", "\t",
+                                         " \t", "\r\n", " \n", "\n ", "\n\n\n", "\f", "   \n\n"};
+  std::vector<std::vector<std::string>> const option_sets = {
+      {"space_change_sensitive"}, {"space_change_sensitive", "float_tolerance", "1e-6"}};
+  std::mt19937_64 r(362);
+  for (int round = 0; round < 8; ++round) {
+    std::string answer;
+    std::size_t length = round % 2 == 0 ? 20000 : 100 + r() % 500;
+    // Mostly regular whitespace in some answers, mostly irregular in others.
+    std::size_t regular = round % 4 < 2 ? 3 : 1;
+    while (answer.size() < length) {
+      answer += tokens[r() % tokens.size()];
+      answer += gaps[r() % 2 == 0 ? r() % regular : r() % gaps.size()];
+    }
+    std::vector<std::size_t> sizes =
+        length > 1000 ? std::vector<std::size_t>{7, 65536} : every_read_size;
+    std::vector<std::string> const &options = option_sets[round / 4 % option_sets.size()];
+    ASSERT_TRUE(check_paths_agree({answer}, options, sizes)) << "round " << round;
+  }
+}
+
 // A read error ends the check with its trouble status, at every read size,
 // the findings unprinted.
 TEST(CheckAgreementTrouble, ReadErrorIsTrouble) {

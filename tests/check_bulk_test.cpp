@@ -39,31 +39,42 @@ std::vector<std::string> const tokens = {
     "1" + std::string(70, '0') + ".5", std::string(40, '7') + "." + std::string(20, '1')};
 char const *const simple_numbers[] = {"7",   "-12", "0",  "-0",    "-00", "00",
                                       "0.5", "-0.", ".5", "-0.25", "1.",  "123456"};
-char const *const gaps[] = {" ", "\n", "  ", "\t", "\r\n", " \n\n ", "\f", "\v"};
+char const *const gaps[] = {" ",  "\n",  "  ",     "\t",    "\r\n", " \n\n ", "\f",
+                            "\v", " \n", "\n\n\n", "\t \t", " \r ", "\n  "};
 
 struct count_form {
   char const *name;
-  tokens_in_bulk (*count)(char const *, std::size_t, decade_table const &, bool);
+  tokens_in_bulk (*count)(char const *, std::size_t, decade_table const &, bool, bool);
 };
 
 std::vector<count_form> count_forms() {
   std::vector<count_form> forms = {
-      {"16-byte masks", [](char const *p, std::size_t n, decade_table const &t, bool as_text) {
-         return as_text ? count_tokens<true, sixteen_byte_masks>(p, n, t)
-                        : count_tokens<false, sixteen_byte_masks>(p, n, t);
+      {"16-byte masks",
+       [](char const *p, std::size_t n, decade_table const &t, bool as_text, bool exact) {
+         if (exact)
+           return as_text ? count_tokens<true, true, sixteen_byte_masks>(p, n, t)
+                          : count_tokens<false, true, sixteen_byte_masks>(p, n, t);
+         return as_text ? count_tokens<true, false, sixteen_byte_masks>(p, n, t)
+                        : count_tokens<false, false, sixteen_byte_masks>(p, n, t);
        }}};
 #if WIDE_BLOCKS_AVX2
   if (processor_has_avx2())
-    forms.push_back(
-        {"32-byte masks", [](char const *p, std::size_t n, decade_table const &t, bool as_text) {
-           return as_text ? count_tokens_avx2<true>(p, n, t) : count_tokens_avx2<false>(p, n, t);
-         }});
+    forms.push_back({"32-byte masks", [](char const *p, std::size_t n, decade_table const &t,
+                                         bool as_text, bool exact) {
+                       if (exact)
+                         return as_text ? count_tokens_avx2<true, true>(p, n, t)
+                                        : count_tokens_avx2<false, true>(p, n, t);
+                       return as_text ? count_tokens_avx2<true, false>(p, n, t)
+                                      : count_tokens_avx2<false, false>(p, n, t);
+                     }});
 #endif
   return forms;
 }
 
 // The findings that the count may add, named (3 places each) or not.
-finding_kind const bulk_kinds[] = {integer_number, coarse_number, decimal_as_text};
+finding_kind const bulk_kinds[] = {integer_number,  coarse_number,      decimal_as_text,
+                                   carriage_return, trailing_space,     leading_space,
+                                   space_run,       tab_between_tokens, blank_lines};
 
 void start_findings(bool named) {
   forget_findings();
@@ -71,13 +82,13 @@ void start_findings(bool named) {
     for (finding_kind k : bulk_kinds) finding_groups[k].count = named_places;
 }
 
-// The walk over `text` alone, whole, in bulk off: its counts, and the count of
-// findings of each kind.
+// What a walk counts: its tokens and numbers, and findings of each kind.
 struct walk_counts {
   std::uint64_t tokens, numbers, fractions, fine, coarse, integers;
   std::uint64_t findings[finding_kinds];
 };
 
+// The walk over `text` alone, whole, in bulk off, from start_findings(named).
 walk_counts walk_over(std::string text, comparison_settings const &s, bool named) {
   start_findings(named);
   answer_walk w;
@@ -99,16 +110,25 @@ walk_counts walk_over(std::string text, comparison_settings const &s, bool named
   return c;
 }
 
-// The walk's counts after the count's, both from start_findings(named).
-walk_counts bulk_counts(tokens_in_bulk const &done, bool named) {
-  start_findings(named);
-  walk_counts c = {done.tokens, done.numbers, done.fine + done.coarse,
-                   done.fine,   done.coarse,  done.integers,
+// What the walk counts in text[from, to) after text[0, from).
+walk_counts walk_between(std::string const &text, std::size_t from, std::size_t to,
+                         comparison_settings const &s, bool named) {
+  walk_counts before = walk_over(text.substr(0, from), s, named);
+  walk_counts c = walk_over(text.substr(0, to), s, named);
+  std::uint64_t *after = &c.tokens, *first = &before.tokens;
+  for (std::size_t i = 0; i < sizeof c / sizeof c.tokens; ++i) after[i] -= first[i];
+  return c;
+}
+
+walk_counts bulk_counts(tokens_in_bulk const &done) {
+  walk_counts c = {done.tokens,
+                   done.numbers,
+                   done.fine + done.found[coarse_number],
+                   done.fine,
+                   done.found[coarse_number],
+                   done.found[integer_number],
                    {}};
-  for (int k = 0; k < finding_kinds; ++k) c.findings[k] = finding_groups[k].count;
-  c.findings[integer_number] += done.integers;
-  c.findings[coarse_number] += done.coarse;
-  c.findings[decimal_as_text] += done.decimals_as_text;
+  for (int k = 0; k < finding_kinds; ++k) c.findings[k] = done.found[k];
   return c;
 }
 
@@ -144,81 +164,110 @@ std::vector<std::vector<std::string>> const option_sets = {
     {"float_absolute_tolerance", "1e-3"},
     {"float_relative_tolerance", "1e-9"},
     {"float_relative_tolerance", "1e-300"},
-    {"case_sensitive", "float_absolute_tolerance", "1e-8"}};
+    {"case_sensitive", "float_absolute_tolerance", "1e-8"},
+    {"space_change_sensitive"},
+    {"space_change_sensitive", "float_tolerance", "1e-6"}};
+
+// Where the count starts in `text`: at its start where whitespace is free;
+// under space_change_sensitive after its first token.
+std::size_t count_start(std::string const &text, comparison_settings const &s) {
+  if (!s.space_change_sensitive) return 0;
+  std::size_t i = 0;
+  while (i < text.size() && !is_space(static_cast<unsigned char>(text[i]))) ++i;
+  return i;
+}
 
 TEST(CheckBulk, CountsAsTheWalkDoesOverWhatItTakes) {
   std::mt19937_64 r(31);
-  tokens_in_bulk taken = {0, 0, 0, 0, 0, 0, 0};
+  tokens_in_bulk taken = {};
   for (auto const &options : option_sets) {
     comparison_settings s = settings_for(options);
     decade_table table;
     fill_decade_table(s, table);
     for (bool named : {false, true}) {
-      table.coarse_named = table.integers_named = table.decimals_as_text_named = named;
+      table.named = 0;
+      if (named)
+        for (finding_kind k : bulk_kinds) table.named |= std::uint32_t{1} << k;
       for (int round = 0; round < 600; ++round) {
-        // Every other answer holds numbers of few kinds alone, so that whole
-        // windows of them are common.
-        std::string text;
+        // Every other answer holds numbers of few kinds alone, apart by a
+        // space or a newline mostly, so that whole windows of them are
+        // common.
+        bool simple = round % 2 == 1;
+        std::string text = "x";
         std::size_t length = 64 + r() % 300;
         while (text.size() < length) {
-          text += round % 2 == 0 ? tokens[r() % tokens.size()]
-                                 : simple_numbers[r() % std::size(simple_numbers)];
-          text += gaps[r() % std::size(gaps)];
+          text +=
+              simple && r() % 8 != 0 ? (r() % 4 == 0 ? "\n" : " ") : gaps[r() % std::size(gaps)];
+          text += simple ? simple_numbers[r() % std::size(simple_numbers)]
+                         : tokens[r() % tokens.size()];
         }
+        text += gaps[r() % std::size(gaps)];
+        std::size_t from = count_start(text, s);
         for (count_form const &form : count_forms()) {
-          tokens_in_bulk done = form.count(text.data(), text.size(), table, !s.use_floats);
-          ASSERT_LE(done.length, text.size());
-          ASSERT_TRUE(done.length == 0 ||
-                      is_space(static_cast<unsigned char>(text[done.length - 1])))
-              << form.name << ": stopped inside a token";
-          ASSERT_TRUE(same_counts(bulk_counts(done, named),
-                                  walk_over(text.substr(0, done.length), s, named)))
+          tokens_in_bulk done = form.count(text.data() + from, text.size() - from, table,
+                                           !s.use_floats, s.space_change_sensitive);
+          std::size_t to = from + done.length;
+          ASSERT_LE(to, text.size());
+          // It stops after whitespace, or under space_change_sensitive right
+          // after a token.
+          if (done.length > 0) {
+            auto space = [&](std::size_t i) {
+              return is_space(static_cast<unsigned char>(text[i]));
+            };
+            ASSERT_TRUE(s.space_change_sensitive ? !space(to - 1) && space(to) : space(to - 1))
+                << form.name << ": stopped inside a token or whitespace";
+          }
+          ASSERT_TRUE(same_counts(bulk_counts(done), walk_between(text, from, to, s, named)))
               << form.name << ", options " << testing::PrintToString(options) << ", named " << named
-              << ", took " << testing::PrintToString(text.substr(0, done.length));
+              << ", took " << testing::PrintToString(text.substr(from, done.length));
           taken.tokens += done.tokens;
           taken.numbers += done.numbers;
           taken.fine += done.fine;
-          taken.coarse += done.coarse;
-          taken.integers += done.integers;
-          taken.decimals_as_text += done.decimals_as_text;
+          for (int k = 0; k < finding_kinds; ++k) taken.found[k] += done.found[k];
         }
       }
     }
   }
-  // Each kind of token was taken, many times.
+  // Each kind of token and finding was taken, many times.
   EXPECT_GT(taken.tokens - taken.numbers, 1000u);
   EXPECT_GT(taken.fine, 100u);
-  EXPECT_GT(taken.coarse, 100u);
-  EXPECT_GT(taken.integers, 100u);
-  EXPECT_GT(taken.decimals_as_text, 100u);
+  for (finding_kind k : bulk_kinds) EXPECT_GT(taken.found[k], 20u) << finding_names[k];
 }
 
 // Over tokens that the count takes each alone, it takes an answer of them to
-// its last window: it goes from one window to the next at whole tokens.
+// its last window: it goes from one window to the next at whole tokens. (Of
+// fewer than 32 bytes: a window holds a token and, where whitespace is kept,
+// the whitespace before it.)
 TEST(CheckBulk, TakesAnAnswerOfTakenTokensToItsLastWindow) {
   std::mt19937_64 r(32);
   for (auto const &options : option_sets) {
     comparison_settings s = settings_for(options);
     decade_table table;
     fill_decade_table(s, table);
-    table.coarse_named = table.integers_named = table.decimals_as_text_named = true;
+    for (finding_kind k : bulk_kinds) table.named |= std::uint32_t{1} << k;
     for (count_form const &form : count_forms()) {
+      auto count = [&](std::string const &text) {
+        std::size_t from = count_start(text, s);
+        return form.count(text.data() + from, text.size() - from, table, !s.use_floats,
+                          s.space_change_sensitive);
+      };
       std::vector<std::string> alone;
-      for (std::string const &token : tokens) {
-        std::string text = token + std::string(80, ' ');
-        if (form.count(text.data(), text.size(), table, !s.use_floats).tokens == 1)
+      // After a word, which is always taken where the count starts at it.
+      std::uint64_t before = s.space_change_sensitive ? 0 : 1;
+      for (std::string const &token : tokens)
+        if (token.size() < 32 && count("x " + token + std::string(80, ' ')).tokens == before + 1)
           alone.push_back(token);
-      }
       ASSERT_GE(alone.size(), 10u) << form.name;
       for (int round = 0; round < 200; ++round) {
-        std::string text;
+        std::string text = "x";
         std::size_t length = 64 + r() % 400;
         while (text.size() < length) {
-          text += alone[r() % alone.size()];
           text += gaps[r() % std::size(gaps)];
+          text += alone[r() % alone.size()];
         }
-        tokens_in_bulk done = form.count(text.data(), text.size(), table, !s.use_floats);
-        ASSERT_LT(text.size() - done.length, 64u + 80u)
+        text += std::string(80, ' ');
+        tokens_in_bulk done = count(text);
+        ASSERT_LT(text.size() - done.length, 64u + 80u + 10u)
             << form.name << ": stopped early in " << testing::PrintToString(text);
       }
     }

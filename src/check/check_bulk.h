@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "check/findings.h"
 #include "fast/approximate_value.h"
 #include "fast/wide_blocks.h"
 #include "input/byte_reader.h"
@@ -57,15 +58,20 @@ inline bool coarse_by_decade(comparison_settings const &s, int unit_exponent,
 // fine[leading_exponent + 64] (and of coarse[...]) for the unit 10^-k, k
 // from 0 to 63. Beside them, for the integers under a tolerance: bit L of
 // spaced_leads for 10^L, L from 0 to 63, where spacing_settled_by_decade
-// holds. Decimals of too few digits, integers under a tolerance and
-// decimals with none are findings, counted in bulk only once their kind has
-// its places named (the walk sets the `_named` flags before each count).
+// holds. Beside the tables, the kinds of finding whose places are named
+// (bit k for finding_kind k): decimals of too few digits, integers under a
+// tolerance, decimals with none and whitespace under space_change_sensitive
+// are counted in bulk only then (the walk sets them before each count).
 struct decade_table {
   comparison_settings const *settings;
   std::uint64_t fine[128], coarse[128];
   std::uint64_t spaced_leads;
-  bool coarse_named, integers_named, decimals_as_text_named;
+  std::uint32_t named;
 };
+
+inline bool is_named(decade_table const &t, finding_kind kind) {
+  return (t.named >> kind & 1) != 0;
+}
 
 inline void fill_decade_table(comparison_settings const &s, decade_table &t) {
   t.settings = &s;
@@ -79,19 +85,20 @@ inline void fill_decade_table(comparison_settings const &s, decade_table &t) {
   t.spaced_leads = 0;
   for (int lead = 0; lead < 64; ++lead)
     if (spacing_settled_by_decade(s, lead)) t.spaced_leads |= std::uint64_t{1} << lead;
-  t.coarse_named = t.integers_named = t.decimals_as_text_named = false;
+  t.named = 0;
 }
 
 // What one count took, from the start of the bytes it was given. (The
 // newlines among them are counted apart, in one pass over them all.)
 struct tokens_in_bulk {
-  std::size_t length;             // bytes, up to the first token not taken
-  std::uint64_t tokens;           // all of them
-  std::uint64_t numbers;          // of those, the numbers
-  std::uint64_t fine;             // under a tolerance: decimals with digits enough,
-  std::uint64_t coarse;           // decimals with too few (findings),
-  std::uint64_t integers;         // and integers (findings)
-  std::uint64_t decimals_as_text; // with no tolerance: decimals (findings)
+  std::size_t length;    // bytes, up to the first token not taken
+  std::uint64_t tokens;  // all of them
+  std::uint64_t numbers; // of those, the numbers
+  std::uint64_t fine;    // under a tolerance: decimals with digits enough
+  // Findings of the kinds named: integers and decimals of too few digits
+  // under a tolerance, decimals with none, whitespace under
+  // space_change_sensitive.
+  std::uint64_t found[finding_kinds];
 };
 
 // The bytes that the count looks at, of the 64 at q: bit i for q[i]. The
@@ -249,8 +256,9 @@ IN_LINE inline bool count_decimal_under_tolerance(decade_table const &t, tokens_
   int first = count_trailing_zeros(d.significant);
   int lead = first < d.point ? d.point - first - 1 : d.point - first;
   if (d.integer) {
-    if (!t.integers_named || (t.spaced_leads >> lead & 1) == 0) return false; // lead < 63
-    ++done.integers;
+    if (!is_named(t, integer_number) || (t.spaced_leads >> lead & 1) == 0)
+      return false; // lead < 63
+    ++done.found[integer_number];
     return true;
   }
   int unit = d.exponent - d.fraction_digits;
@@ -267,8 +275,8 @@ IN_LINE inline bool count_decimal_under_tolerance(decade_table const &t, tokens_
   }
   if (fine)
     ++done.fine;
-  else if (coarse && t.coarse_named)
-    ++done.coarse;
+  else if (coarse && is_named(t, coarse_number))
+    ++done.found[coarse_number];
   else
     return false;
   return true;
@@ -286,9 +294,114 @@ inline bool regular_text_numbers(number_masks const &m, std::uint64_t malformed,
   return ((malformed | minus_zero | others) & taken) == 0;
 }
 
-// Counts the tokens from p, a token boundary (p[-1] is whitespace, or p is
-// where the answer starts), while 64 bytes are left of the n at p; p[n] is
-// readable.
+// Whether the count takes the token [start, end) at `text`, with the masks
+// of its window, and counts it in `done` (all but its place among the
+// tokens): see count_tokens.
+template <bool AsText>
+IN_LINE inline bool count_token(number_masks const &m, word_masks const &w, std::uint64_t others,
+                                std::uint64_t malformed, char const *text, int start, int end,
+                                decade_table const &t, tokens_in_bulk &done) {
+  std::uint64_t token = (std::uint64_t{1} << end) - (std::uint64_t{1} << start); // end < 64
+  bulk_decimal d;
+  if ((token & (others | malformed)) == 0) {
+    decimal_from_masks(m, token, start, end, d);
+  } else if ((token & others) == 0 || (w.number_starts >> start & 1) == 0) {
+    return (token & others) != 0; // a malformed number, or a word
+  } else {
+    if (!may_start_number(*text)) return true; // a word from ',' or '/'
+    if ((*text | 0x20) == 'i' || (*text | 0x20) == 'n')
+      return end - start != 3 && end - start != 8 && text[3] != '(';
+    if (!decimal_from_layout(m, text, start, end, d)) return false;
+  }
+  if (AsText) {
+    if (d.integer) {
+      if (d.negative && d.significant == 0) return false; // -0 is a finding of its own
+    } else {
+      if (!is_named(t, decimal_as_text)) return false;
+      ++done.found[decimal_as_text];
+    }
+  } else if (!count_decimal_under_tolerance(t, done, d)) {
+    return false;
+  }
+  ++done.numbers;
+  return true;
+}
+
+// The whitespace that space_change_sensitive keeps, of the 64 bytes at q:
+// bit i for q[i].
+struct space_masks {
+  std::uint64_t blanks, tabs, newlines, returns; // ' ', '\t', '\n', '\r'
+};
+
+inline space_masks space_masks_of(char const *q) {
+  space_masks s = {0, 0, 0, 0};
+  for (int i = 0; i < 64; i += 16) {
+    s.blanks |= std::uint64_t{byte_bits(q + i, ' ')} << i;
+    s.tabs |= std::uint64_t{byte_bits(q + i, '\t')} << i;
+    s.newlines |= std::uint64_t{byte_bits(q + i, '\n')} << i;
+    s.returns |= std::uint64_t{byte_bits(q + i, '\r')} << i;
+  }
+  return s;
+}
+
+// The findings of one run of whitespace between two tokens under
+// space_change_sensitive.
+struct space_findings {
+  std::uint64_t returns, trailing;
+  bool leading, tab, spaces, blank_lines;
+};
+
+inline void add_space_findings(space_findings const &f, tokens_in_bulk &done) {
+  done.found[carriage_return] += f.returns;
+  done.found[trailing_space] += f.trailing;
+  done.found[leading_space] += f.leading;
+  done.found[tab_between_tokens] += f.tab;
+  done.found[space_run] += f.spaces;
+  done.found[blank_lines] += f.blank_lines;
+}
+
+// The findings of the whitespace [start, end) between two tokens under
+// space_change_sensitive, as the walk finds them byte by byte; false where a
+// kind among them is not named. A newline or carriage return ends the
+// spaces and tabs before it (trailing space); each carriage return is one;
+// the spaces and tabs after the last are leading space after a newline, else
+// a tab or a run of spaces; three newlines make blank lines in a row.
+// (Vertical tabs and form feeds are whitespace of no finding.)
+inline bool find_in_space_run(space_masks const &s, int start, int end, decade_table const &t,
+                              space_findings &f) {
+  std::uint64_t run = (std::uint64_t{1} << end) - (std::uint64_t{1} << start); // end < 64
+  std::uint64_t blanks = (s.blanks | s.tabs) & run, newlines = s.newlines & run;
+  f = {static_cast<std::uint64_t>(count_set_bits(s.returns & run)),
+       0,
+       false,
+       false,
+       false,
+       count_set_bits(newlines) >= 3};
+  std::uint64_t since = run;
+  for (std::uint64_t breaks = (s.newlines | s.returns) & run; breaks != 0; breaks &= breaks - 1) {
+    std::uint64_t at = breaks & (~breaks + 1);
+    f.trailing += (blanks & since & (at - 1)) != 0;
+    since = run & ~((at << 1) - 1);
+  }
+  std::uint64_t last = blanks & since;
+  f.leading = last != 0 && newlines != 0;
+  f.tab = !f.leading && (last & s.tabs) != 0;
+  f.spaces = !f.leading && !f.tab && count_set_bits(last) >= 2;
+  return (f.returns == 0 || is_named(t, carriage_return)) &&
+         (f.trailing == 0 || is_named(t, trailing_space)) &&
+         (!f.leading || is_named(t, leading_space)) &&
+         (!f.tab || is_named(t, tab_between_tokens)) && (!f.spaces || is_named(t, space_run)) &&
+         (!f.blank_lines || is_named(t, blank_lines));
+}
+
+// Counts the tokens from p while 64 bytes are left of the n at p; p[n] is
+// readable. Where whitespace is free, p is a token boundary (p[-1] is
+// whitespace, or p is where the answer starts) and the count takes the
+// whitespace after its last token. Under space_change_sensitive
+// (`ExactSpaces`) p is the whitespace right after a token, and the count
+// ends after a token too, so that the walk's state for whitespace is as
+// before it; it takes the whitespace between its tokens where that has no
+// finding, or only findings of kinds named.
 //
 // A token is taken when its bytes are printable ASCII (no control byte, no
 // byte-order mark) and it is
@@ -300,88 +413,86 @@ inline bool regular_text_numbers(number_masks const &m, std::uint64_t malformed,
 //   an integer other than -0, or a decimal once that finding has its places;
 //   under a tolerance, as count_decimal_under_tolerance says.
 // Whatever else a number start begins (a sign alone, 1e, 0x1A, inf...) stops
-// the count.
-// (Inlined in its callers, so that the 32-byte masks inline in it.)
-template <bool AsText, class Masks>
+// the count. (Inlined in its callers, so that the 32-byte masks inline in it.)
+template <bool AsText, bool ExactSpaces, class Masks>
 IN_LINE inline tokens_in_bulk count_tokens(char const *p, std::size_t n, decade_table const &t) {
-  tokens_in_bulk done = {0, 0, 0, 0, 0, 0, 0};
+  tokens_in_bulk done = {};
   while (n - done.length >= 64) {
     char const *q = p + done.length;
     number_masks m = Masks::numbers(q);
-    // Token starts: bytes that are no whitespace after one that is, or the
-    // first. Whole tokens end at the last whitespace byte before the first
-    // byte that is neither printable nor whitespace.
     std::uint64_t starts = ~m.spaces & (m.spaces << 1 | 1);
     std::uint64_t others = ~(m.digits | m.points | m.minus | m.spaces);
     word_masks w = {~std::uint64_t{0}, ~std::uint64_t{0}};
     if (others != 0) w = Masks::words(q);
+    // The bytes before the first that is neither printable nor whitespace
+    // hold whole tokens up to `limit`, the whitespace after the last of them:
+    // the last whitespace there, or under space_change_sensitive the last
+    // that follows a token byte.
     std::uint64_t broken = ~(w.printable | m.spaces);
-    std::uint64_t spaces_before =
-        m.spaces & below_bit(broken == 0 ? 64 : count_trailing_zeros(broken));
-    if (spaces_before == 0) return done;
-    int last_space = 63 - count_leading_zeros(spaces_before);
-    int length = last_space + 1;
-    std::uint64_t whole = below_bit(last_space);
+    std::uint64_t token_ends = m.spaces & ~(m.spaces << 1);
+    std::uint64_t limits = (ExactSpaces ? token_ends : m.spaces) &
+                           below_bit(broken == 0 ? 64 : count_trailing_zeros(broken));
+    if (ExactSpaces ? limits <= 1 : limits == 0) return done;
+    int limit = 63 - count_leading_zeros(limits);
+    std::uint64_t whole = below_bit(limit);
     std::uint64_t malformed = malformed_numbers(m, starts);
-    if (AsText && regular_text_numbers(m, malformed, below_bit(length), others) &&
-        ((m.points & whole) == 0 || t.decimals_as_text_named)) {
+    space_masks s = {};
+    std::uint64_t odd_runs = 0; // whitespace that is no single space or newline
+    if (ExactSpaces) {
+      s = space_masks_of(q);
+      odd_runs = token_ends & (~(s.blanks | s.newlines) | m.spaces >> 1) & whole;
+    }
+    if (AsText && odd_runs == 0 &&
+        regular_text_numbers(m, malformed, below_bit(limit + 1), others) &&
+        ((m.points & whole) == 0 || is_named(t, decimal_as_text))) {
       auto tokens = static_cast<std::uint64_t>(count_set_bits(starts & whole));
-      auto decimals = static_cast<std::uint64_t>(count_set_bits(m.points & whole));
       done.tokens += tokens;
       done.numbers += tokens;
-      done.decimals_as_text += decimals;
-      done.length += static_cast<std::size_t>(length);
+      done.found[decimal_as_text] += static_cast<std::uint64_t>(count_set_bits(m.points & whole));
+      done.length += static_cast<std::size_t>(ExactSpaces ? limit : limit + 1);
       continue;
     }
-    for (std::uint64_t left = starts & w.number_starts & whole; left != 0; left &= left - 1) {
-      int start = count_trailing_zeros(left);
-      int end = start + count_trailing_zeros(m.spaces >> start);
-      std::uint64_t token = (std::uint64_t{1} << end) - (std::uint64_t{1} << start); // end < 64
-      bulk_decimal d;
-      bool taken;
-      if ((token & (others | malformed)) == 0) {
-        decimal_from_masks(m, token, start, end, d);
-        taken = true;
-      } else if ((token & others) == 0) {
-        taken = false;
-      } else {
-        char const *text = q + start;
-        if (!may_start_number(*text)) continue; // ',' or '/'
-        if ((*text | 0x20) == 'i' || (*text | 0x20) == 'n') {
-          if (end - start == 3 || end - start == 8 || text[3] == '(') {
-            length = start;
-            break;
-          }
-          continue;
-        }
-        taken = decimal_from_layout(m, text, start, end, d);
-      }
-      if (taken && AsText) {
-        if (d.integer)
-          taken = !(d.negative && d.significant == 0); // -0 is a finding of its own
-        else if ((taken = t.decimals_as_text_named))
-          ++done.decimals_as_text;
-      } else if (taken) {
-        taken = count_decimal_under_tolerance(t, done, d);
-      }
-      if (!taken) {
-        length = start;
+    int stop = limit; // the whitespace after the last token taken
+    // The findings of the last run of whitespace, counted once the token
+    // after it is taken.
+    space_findings run_found = {};
+    int run_end = -1;
+    std::uint64_t token_events =
+        starts & whole & (others == 0 ? ~std::uint64_t{0} : w.number_starts);
+    for (std::uint64_t left = token_events | odd_runs; left != 0; left &= left - 1) {
+      int at = count_trailing_zeros(left);
+      if (ExactSpaces && (odd_runs >> at & 1) != 0) {
+        // The token before this run is taken.
+        add_space_findings(run_found, done);
+        run_found = {};
+        run_end = at + count_trailing_zeros(~m.spaces >> at);
+        if (find_in_space_run(s, at, run_end, t, run_found)) continue;
+        run_found = {};
+        stop = at;
         break;
       }
-      ++done.numbers;
+      int end = at + count_trailing_zeros(m.spaces >> at);
+      if (count_token<AsText>(m, w, others, malformed, q + at, at, end, t, done)) continue;
+      // Stop before the token: at its start, or at the whitespace before it.
+      if (run_end != at) add_space_findings(run_found, done);
+      run_found = {};
+      stop = ExactSpaces ? 63 - count_leading_zeros(token_ends & below_bit(at)) : at - 1;
+      break;
     }
+    add_space_findings(run_found, done);
+    int length = ExactSpaces ? stop : stop + 1;
     done.tokens += static_cast<std::uint64_t>(count_set_bits(starts & below_bit(length)));
     done.length += static_cast<std::size_t>(length);
-    if (length <= last_space) return done;
+    if (stop < limit) return done;
   }
   return done;
 }
 
 #if WIDE_BLOCKS_AVX2
-template <bool AsText>
+template <bool AsText, bool ExactSpaces>
 AVX2_FUNCTION inline tokens_in_bulk count_tokens_avx2(char const *p, std::size_t n,
                                                       decade_table const &t) {
-  return count_tokens<AsText, avx2_masks>(p, n, t);
+  return count_tokens<AsText, ExactSpaces, avx2_masks>(p, n, t);
 }
 #endif
 
@@ -393,13 +504,22 @@ inline void choose_bulk_form(byte_reader &answer) {
   wire_wide_blocks(answer);
 }
 
-// The tokens of an answer compared as text (`as_text`) or under a tolerance.
+// The tokens of an answer compared as text (`as_text`) or under a
+// tolerance, with whitespace free or kept (`exact_spaces`).
 inline tokens_in_bulk count_tokens_in_bulk(char const *p, std::size_t n, decade_table const &t,
-                                           bool as_text) {
+                                           bool as_text, bool exact_spaces) {
 #if WIDE_BLOCKS_AVX2
-  if (wide_blocks.avx2)
-    return as_text ? count_tokens_avx2<true>(p, n, t) : count_tokens_avx2<false>(p, n, t);
+  if (wide_blocks.avx2) {
+    if (exact_spaces)
+      return as_text ? count_tokens_avx2<true, true>(p, n, t)
+                     : count_tokens_avx2<false, true>(p, n, t);
+    return as_text ? count_tokens_avx2<true, false>(p, n, t)
+                   : count_tokens_avx2<false, false>(p, n, t);
+  }
 #endif
-  return as_text ? count_tokens<true, sixteen_byte_masks>(p, n, t)
-                 : count_tokens<false, sixteen_byte_masks>(p, n, t);
+  if (exact_spaces)
+    return as_text ? count_tokens<true, true, sixteen_byte_masks>(p, n, t)
+                   : count_tokens<false, true, sixteen_byte_masks>(p, n, t);
+  return as_text ? count_tokens<true, false, sixteen_byte_masks>(p, n, t)
+                 : count_tokens<false, false, sixteen_byte_masks>(p, n, t);
 }

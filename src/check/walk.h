@@ -26,7 +26,7 @@ inline bool refill_with_stop(byte_reader &r) {
 }
 
 // The tokens that count_tokens_in_bulk took, counted as the walk counts each
-// token and newline.
+// token, newline and finding.
 inline void take_tokens_in_bulk(answer_walk &w, byte_reader &r, tokens_in_bulk const &done) {
   newline_count c = count_newlines(r.count_newline_blocks, r.buf + r.begin, done.length);
   if (c.newlines > 0) {
@@ -36,34 +36,64 @@ inline void take_tokens_in_bulk(answer_walk &w, byte_reader &r, tokens_in_bulk c
   w.tokens += done.tokens;
   w.answer_tokens += done.tokens;
   w.numbers += done.numbers;
-  w.fractions += done.fine + done.coarse;
+  w.fractions += done.fine + done.found[coarse_number];
   w.fine += done.fine;
-  w.coarse += done.coarse;
-  w.integers += done.integers;
-  finding_groups[integer_number].count += done.integers;
-  finding_groups[coarse_number].count += done.coarse;
-  finding_groups[decimal_as_text].count += done.decimals_as_text;
+  w.coarse += done.found[coarse_number];
+  w.integers += done.found[integer_number];
+  for (int k = 0; k < finding_kinds; ++k) finding_groups[k].count += done.found[k];
   r.begin += done.length;
 }
 
-inline decade_table check_decades;
+// When the walk hands tokens to the bulk count: where whitespace is free, at
+// a token's start; under space_change_sensitive, at the whitespace right
+// after a token. After two tries in a row that took none, the next 64 tokens
+// go one by one: an answer of other tokens pays little for the tries.
+struct bulk_schedule {
+  decade_table decades;
+  bool decades_filled = false;
+  int rest = 0;
+  bool missed = false;
+};
+
+inline bulk_schedule check_bulk;
+
+// Hands the tokens at r.begin to the bulk count where the schedule says so;
+// true when it took some.
+inline bool take_in_bulk(answer_walk &w, byte_reader &r, bulk_schedule &b) {
+  if (!check_counts_in_bulk || r.end - r.begin < 64 || b.rest-- > 0) return false;
+  if (!b.decades_filled) fill_decade_table(w.settings, b.decades);
+  b.decades_filled = true;
+  // Findings are counted in bulk once their kind has its places.
+  b.decades.named = 0;
+  for (int k = 0; k < finding_kinds; ++k)
+    if (finding_groups[k].count >= named_places) b.decades.named |= std::uint32_t{1} << k;
+  tokens_in_bulk done =
+      count_tokens_in_bulk(r.buf + r.begin, r.end - r.begin, b.decades, !w.settings.use_floats,
+                           w.settings.space_change_sensitive);
+  take_tokens_in_bulk(w, r, done);
+  if (done.tokens > 0) {
+    b.rest = 0;
+    b.missed = false;
+    return true;
+  }
+  // The walk takes the token that stopped a count, and the next count starts
+  // after it; a second miss in a row rests the count.
+  b.rest = b.missed ? 64 : 0;
+  b.missed = true;
+  return false;
+}
 
 // Reads the judge answer to its end, as a comparison reads it: tokens of any
 // length in a buffer that grows for them alone.
 inline void walk_answer(answer_walk &w, byte_reader &r) {
   bool spaces_matter = w.settings.space_change_sensitive;
-  // Where whitespace is free, runs of tokens with nothing new to report are
-  // counted in bulk. After two tries in a row that took none, the next 64
-  // tokens go one by one: an answer of other tokens pays little for the tries.
-  bool const in_bulk = check_counts_in_bulk && !spaces_matter;
-  bool const as_text = !w.settings.use_floats;
-  bool decades_filled = false;
-  int bulk_rest = 0;
-  bool missed = false;
+  check_bulk = bulk_schedule{};
+  bool after_token = false;
   for (;;) {
     if (spaces_matter) {
+      if (after_token && take_in_bulk(w, r, check_bulk)) continue;
       for (; r.begin < r.end && is_space(static_cast<unsigned char>(r.buf[r.begin])); ++r.begin)
-        take_space(w, r, r.buf + r.begin);
+        take_space(w, r, r.buf + r.begin), after_token = false;
     } else {
       for (; r.begin < r.end && is_space(static_cast<unsigned char>(r.buf[r.begin])); ++r.begin)
         if (r.buf[r.begin] == '\n') take_newline(w, offset_of(r, r.buf + r.begin));
@@ -72,26 +102,8 @@ inline void walk_answer(answer_walk &w, byte_reader &r) {
       if (!refill_with_stop(r)) break;
       continue;
     }
-    if (in_bulk && r.end - r.begin >= 64 && bulk_rest-- <= 0) {
-      if (!decades_filled) fill_decade_table(w.settings, check_decades);
-      decades_filled = true;
-      // Findings are counted in bulk once their kind has its places.
-      check_decades.coarse_named = finding_groups[coarse_number].count >= named_places;
-      check_decades.integers_named = finding_groups[integer_number].count >= named_places;
-      check_decades.decimals_as_text_named = finding_groups[decimal_as_text].count >= named_places;
-      tokens_in_bulk done =
-          count_tokens_in_bulk(r.buf + r.begin, r.end - r.begin, check_decades, as_text);
-      take_tokens_in_bulk(w, r, done);
-      if (done.tokens > 0) {
-        bulk_rest = 0;
-        missed = false;
-        continue;
-      }
-      // The walk takes the token that stopped a count, and the next count
-      // starts after it; a second miss in a row rests the count.
-      bulk_rest = missed ? 64 : 0;
-      missed = true;
-    }
+    if (!spaces_matter && take_in_bulk(w, r, check_bulk)) continue;
+    after_token = true;
     // Most tokens of long answers are numbers, whose layout gives their end.
     char *text = r.buf + r.begin;
     plain_decimal layout;
