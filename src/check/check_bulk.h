@@ -112,6 +112,11 @@ struct number_masks {
 };
 struct word_masks {
   std::uint64_t printable, number_starts;
+  std::uint64_t markers, plus; // e or E, and '+': of exponents
+};
+// And under space_change_sensitive, the whitespace it keeps.
+struct space_masks {
+  std::uint64_t blanks, tabs, newlines, returns; // ' ', '\t', '\n', '\r'
 };
 
 // Both with 16 bytes at a time (SSE2 where the processor has it).
@@ -128,7 +133,7 @@ struct sixteen_byte_masks {
     return m;
   }
   static word_masks words(char const *q) {
-    word_masks m = {0, 0};
+    word_masks m = {0, 0, 0, 0};
     for (int i = 0; i < 64; i += 8) {
       std::uint64_t word = load_little_endian(q + i), lower = word | 0x20 * byte_ones;
       m.printable |= std::uint64_t{gather_high_bits(bytes_in_range(word, 0x21, 0x7E))} << i;
@@ -136,8 +141,20 @@ struct sixteen_byte_masks {
           std::uint64_t{gather_high_bits(bytes_in_range(word, '+', '9') |
                                          bytes_equal_to(lower, 'i') | bytes_equal_to(lower, 'n'))}
           << i;
+      m.markers |= std::uint64_t{gather_high_bits(bytes_equal_to(lower, 'e'))} << i;
+      m.plus |= std::uint64_t{gather_high_bits(bytes_equal_to(word, '+'))} << i;
     }
     return m;
+  }
+  static space_masks spaces(char const *q) {
+    space_masks s = {0, 0, 0, 0};
+    for (int i = 0; i < 64; i += 16) {
+      s.blanks |= std::uint64_t{byte_bits(q + i, ' ')} << i;
+      s.tabs |= std::uint64_t{byte_bits(q + i, '\t')} << i;
+      s.newlines |= std::uint64_t{byte_bits(q + i, '\n')} << i;
+      s.returns |= std::uint64_t{byte_bits(q + i, '\r')} << i;
+    }
+    return s;
   }
 };
 
@@ -165,7 +182,7 @@ struct avx2_masks {
     return m;
   }
   AVX2_FUNCTION static word_masks words(char const *q) {
-    word_masks m = {0, 0};
+    word_masks m = {0, 0, 0, 0};
     for (int i = 0; i < 64; i += 32) {
       __m256i x = _mm256_loadu_si256(reinterpret_cast<__m256i const *>(q + i));
       __m256i lower = _mm256_or_si256(x, _mm256_set1_epi8(0x20));
@@ -174,8 +191,21 @@ struct avx2_masks {
           _mm256_or_si256(bytes_equal_to_avx2(lower, 'i'), bytes_equal_to_avx2(lower, 'n')));
       m.printable |= bits_of_avx2(bytes_in_range_avx2(x, 0x21, 0x7E)) << i;
       m.number_starts |= bits_of_avx2(starts) << i;
+      m.markers |= bits_of_avx2(bytes_equal_to_avx2(lower, 'e')) << i;
+      m.plus |= bits_of_avx2(bytes_equal_to_avx2(x, '+')) << i;
     }
     return m;
+  }
+  AVX2_FUNCTION static space_masks spaces(char const *q) {
+    space_masks s = {0, 0, 0, 0};
+    for (int i = 0; i < 64; i += 32) {
+      __m256i x = _mm256_loadu_si256(reinterpret_cast<__m256i const *>(q + i));
+      s.blanks |= bits_of_avx2(bytes_equal_to_avx2(x, ' ')) << i;
+      s.tabs |= bits_of_avx2(bytes_equal_to_avx2(x, '\t')) << i;
+      s.newlines |= bits_of_avx2(bytes_equal_to_avx2(x, '\n')) << i;
+      s.returns |= bits_of_avx2(bytes_equal_to_avx2(x, '\r')) << i;
+    }
+    return s;
   }
 };
 #endif
@@ -220,6 +250,39 @@ inline void decimal_from_masks(number_masks const &m, std::uint64_t token, int s
   d.fraction_digits = point == 0 ? 0 : end - start - d.point - 1;
   d.exponent = 0;
   d.significant = (m.non_zero & token) >> start;
+}
+
+// The decimal that the token [start, end) at `text` (its bits `token`) is,
+// where it is [+-] digits [. digits] (e|E) [+-] digits with a digit before
+// the marker and 1 to 3 after it: read from the masks as the layout reads it,
+// the exponent's value only where it is `Valued`.
+template <bool Valued>
+IN_LINE inline bool exponent_from_masks(number_masks const &m, word_masks const &w,
+                                        std::uint64_t token, std::uint64_t others, char const *text,
+                                        int start, int end, bulk_decimal &d) {
+  std::uint64_t marker = w.markers & token;
+  if (marker == 0 || (marker & (marker - 1)) != 0 || (token & others & ~(marker | w.plus)) != 0)
+    return false;
+  std::uint64_t mantissa = token & (marker - 1), exponent = token & ~(mantissa | marker);
+  std::uint64_t signs = (m.minus | w.plus) & token, point = m.points & token;
+  std::uint64_t exponent_digits = m.digits & exponent;
+  if ((signs & ~((std::uint64_t{1} << start) | marker << 1)) != 0 || (point & ~mantissa) != 0 ||
+      (point & (point - 1)) != 0 || (m.digits & mantissa) == 0 ||
+      (exponent & ~(exponent_digits | marker << 1)) != 0 || exponent_digits == 0)
+    return false;
+  int first = count_trailing_zeros(exponent_digits), at = count_trailing_zeros(marker);
+  if (end - first > 3) return false;
+  d.exponent = 0;
+  if (Valued) { // compared as text, a decimal is a decimal whatever its value
+    for (int i = first; i < end; ++i) d.exponent = d.exponent * 10 + (text[i - start] - '0');
+    d.exponent = (m.minus & marker << 1) != 0 ? -d.exponent : d.exponent;
+  }
+  d.negative = (m.minus >> start & 1) != 0;
+  d.integer = false;
+  d.point = (point == 0 ? at : count_trailing_zeros(point)) - start;
+  d.fraction_digits = point == 0 ? 0 : at - count_trailing_zeros(point) - 1;
+  d.significant = (m.non_zero & mantissa) >> start;
+  return true;
 }
 
 // The same for any other token of the masks at `text`, laid out as the walk
@@ -294,6 +357,18 @@ inline bool regular_text_numbers(number_masks const &m, std::uint64_t malformed,
   return ((malformed | minus_zero | others) & taken) == 0;
 }
 
+// Whether a word of n bytes at `text` that starts with i or n may be a number:
+// inf, infinity or nan in any case, or nan(...).
+inline bool may_be_infinity_or_nan(char const *text, int n) {
+  auto lower = [text](int i) { return static_cast<char>(text[i] | 0x20); };
+  if (n == 3)
+    return (lower(0) == 'i' && lower(1) == 'n' && lower(2) == 'f') ||
+           (lower(0) == 'n' && lower(1) == 'a' && lower(2) == 'n');
+  if (n == 8)
+    return (load_little_endian(text) | 0x20 * byte_ones) == load_little_endian("infinity");
+  return n > 4 && text[3] == '(';
+}
+
 // Whether the count takes the token [start, end) at `text`, with the masks
 // of its window, and counts it in `done` (all but its place among the
 // tokens): see count_tokens.
@@ -307,10 +382,10 @@ IN_LINE inline bool count_token(number_masks const &m, word_masks const &w, std:
     decimal_from_masks(m, token, start, end, d);
   } else if ((token & others) == 0 || (w.number_starts >> start & 1) == 0) {
     return (token & others) != 0; // a malformed number, or a word
-  } else {
+  } else if ((*text | 0x20) == 'i' || (*text | 0x20) == 'n') {
+    return !may_be_infinity_or_nan(text, end - start);
+  } else if (!exponent_from_masks<!AsText>(m, w, token, others, text, start, end, d)) {
     if (!may_start_number(*text)) return true; // a word from ',' or '/'
-    if ((*text | 0x20) == 'i' || (*text | 0x20) == 'n')
-      return end - start != 3 && end - start != 8 && text[3] != '(';
     if (!decimal_from_layout(m, text, start, end, d)) return false;
   }
   if (AsText) {
@@ -327,71 +402,40 @@ IN_LINE inline bool count_token(number_masks const &m, word_masks const &w, std:
   return true;
 }
 
-// The whitespace that space_change_sensitive keeps, of the 64 bytes at q:
-// bit i for q[i].
-struct space_masks {
-  std::uint64_t blanks, tabs, newlines, returns; // ' ', '\t', '\n', '\r'
-};
-
-inline space_masks space_masks_of(char const *q) {
-  space_masks s = {0, 0, 0, 0};
-  for (int i = 0; i < 64; i += 16) {
-    s.blanks |= std::uint64_t{byte_bits(q + i, ' ')} << i;
-    s.tabs |= std::uint64_t{byte_bits(q + i, '\t')} << i;
-    s.newlines |= std::uint64_t{byte_bits(q + i, '\n')} << i;
-    s.returns |= std::uint64_t{byte_bits(q + i, '\r')} << i;
-  }
-  return s;
-}
-
-// The findings of one run of whitespace between two tokens under
-// space_change_sensitive.
-struct space_findings {
-  std::uint64_t returns, trailing;
-  bool leading, tab, spaces, blank_lines;
-};
-
-inline void add_space_findings(space_findings const &f, tokens_in_bulk &done) {
-  done.found[carriage_return] += f.returns;
-  done.found[trailing_space] += f.trailing;
-  done.found[leading_space] += f.leading;
-  done.found[tab_between_tokens] += f.tab;
-  done.found[space_run] += f.spaces;
-  done.found[blank_lines] += f.blank_lines;
-}
-
 // The findings of the whitespace [start, end) between two tokens under
-// space_change_sensitive, as the walk finds them byte by byte; false where a
-// kind among them is not named. A newline or carriage return ends the
-// spaces and tabs before it (trailing space); each carriage return is one;
-// the spaces and tabs after the last are leading space after a newline, else
-// a tab or a run of spaces; three newlines make blank lines in a row.
-// (Vertical tabs and form feeds are whitespace of no finding.)
-inline bool find_in_space_run(space_masks const &s, int start, int end, decade_table const &t,
-                              space_findings &f) {
+// space_change_sensitive, as the walk finds them byte by byte, added to
+// `done` (`sign` 1) or taken back from it (-1); false, and nothing added,
+// where a kind among them is not named. A newline or carriage return ends
+// the spaces and tabs before it (trailing space); each carriage return is
+// one; the spaces and tabs after the last are leading space after a
+// newline, else a tab or a run of spaces; three newlines make blank lines in
+// a row. (Vertical tabs and form feeds are whitespace of no finding.) A
+// carry from a space or tab runs through the bytes of no finding after it
+// and lands on the next space, tab or break: on a break, it is a trailing
+// space.
+IN_LINE inline bool count_space_run(space_masks const &s, int start, int end, decade_table const &t,
+                                    std::uint64_t sign, tokens_in_bulk &done) {
   std::uint64_t run = (std::uint64_t{1} << end) - (std::uint64_t{1} << start); // end < 64
   std::uint64_t blanks = (s.blanks | s.tabs) & run, newlines = s.newlines & run;
-  f = {static_cast<std::uint64_t>(count_set_bits(s.returns & run)),
-       0,
-       false,
-       false,
-       false,
-       count_set_bits(newlines) >= 3};
-  std::uint64_t since = run;
-  for (std::uint64_t breaks = (s.newlines | s.returns) & run; breaks != 0; breaks &= breaks - 1) {
-    std::uint64_t at = breaks & (~breaks + 1);
-    f.trailing += (blanks & since & (at - 1)) != 0;
-    since = run & ~((at << 1) - 1);
-  }
-  std::uint64_t last = blanks & since;
-  f.leading = last != 0 && newlines != 0;
-  f.tab = !f.leading && (last & s.tabs) != 0;
-  f.spaces = !f.leading && !f.tab && count_set_bits(last) >= 2;
-  return (f.returns == 0 || is_named(t, carriage_return)) &&
-         (f.trailing == 0 || is_named(t, trailing_space)) &&
-         (!f.leading || is_named(t, leading_space)) &&
-         (!f.tab || is_named(t, tab_between_tokens)) && (!f.spaces || is_named(t, space_run)) &&
-         (!f.blank_lines || is_named(t, blank_lines));
+  std::uint64_t breaks = (s.newlines | s.returns) & run, second = newlines & (newlines - 1);
+  std::uint64_t before_break = ((blanks << 1) + (run & ~(blanks | breaks))) & breaks;
+  std::uint64_t last = breaks == 0 ? blanks : blanks & ~below_bit(64 - count_leading_zeros(breaks));
+  std::uint64_t returns = s.returns & run;
+  bool leading = last != 0 && newlines != 0;
+  bool tab = !leading && (last & s.tabs) != 0;
+  bool spaces = !leading && !tab && (last & (last - 1)) != 0;
+  bool blank_lines = (second & (second - 1)) != 0;
+  std::uint32_t kinds = (returns != 0) << carriage_return | (before_break != 0) << trailing_space |
+                        leading << leading_space | tab << tab_between_tokens | spaces << space_run |
+                        blank_lines << ::blank_lines;
+  if ((kinds & ~t.named) != 0) return false;
+  if (returns != 0) done.found[carriage_return] += sign * count_set_bits(returns);
+  if (before_break != 0) done.found[trailing_space] += sign * count_set_bits(before_break);
+  done.found[leading_space] += sign * leading;
+  done.found[tab_between_tokens] += sign * tab;
+  done.found[space_run] += sign * spaces;
+  done.found[::blank_lines] += sign * blank_lines;
+  return true;
 }
 
 // Counts the tokens from p while 64 bytes are left of the n at p; p[n] is
@@ -422,7 +466,7 @@ IN_LINE inline tokens_in_bulk count_tokens(char const *p, std::size_t n, decade_
     number_masks m = Masks::numbers(q);
     std::uint64_t starts = ~m.spaces & (m.spaces << 1 | 1);
     std::uint64_t others = ~(m.digits | m.points | m.minus | m.spaces);
-    word_masks w = {~std::uint64_t{0}, ~std::uint64_t{0}};
+    word_masks w = {~std::uint64_t{0}, ~std::uint64_t{0}, 0, 0};
     if (others != 0) w = Masks::words(q);
     // The bytes before the first that is neither printable nor whitespace
     // hold whole tokens up to `limit`, the whitespace after the last of them:
@@ -439,47 +483,45 @@ IN_LINE inline tokens_in_bulk count_tokens(char const *p, std::size_t n, decade_
     space_masks s = {};
     std::uint64_t odd_runs = 0; // whitespace that is no single space or newline
     if (ExactSpaces) {
-      s = space_masks_of(q);
+      s = Masks::spaces(q);
       odd_runs = token_ends & (~(s.blanks | s.newlines) | m.spaces >> 1) & whole;
     }
-    if (AsText && odd_runs == 0 &&
-        regular_text_numbers(m, malformed, below_bit(limit + 1), others) &&
-        ((m.points & whole) == 0 || is_named(t, decimal_as_text))) {
-      auto tokens = static_cast<std::uint64_t>(count_set_bits(starts & whole));
-      done.tokens += tokens;
-      done.numbers += tokens;
-      done.found[decimal_as_text] += static_cast<std::uint64_t>(count_set_bits(m.points & whole));
-      done.length += static_cast<std::size_t>(ExactSpaces ? limit : limit + 1);
-      continue;
-    }
+    // The runs of whitespace first, up to the first whose findings are not
+    // named; then the tokens before that, up to the first not taken.
     int stop = limit; // the whitespace after the last token taken
-    // The findings of the last run of whitespace, counted once the token
-    // after it is taken.
-    space_findings run_found = {};
-    int run_end = -1;
-    std::uint64_t token_events =
-        starts & whole & (others == 0 ? ~std::uint64_t{0} : w.number_starts);
-    for (std::uint64_t left = token_events | odd_runs; left != 0; left &= left - 1) {
+    for (std::uint64_t left = odd_runs; left != 0; left &= left - 1) {
       int at = count_trailing_zeros(left);
-      if (ExactSpaces && (odd_runs >> at & 1) != 0) {
-        // The token before this run is taken.
-        add_space_findings(run_found, done);
-        run_found = {};
-        run_end = at + count_trailing_zeros(~m.spaces >> at);
-        if (find_in_space_run(s, at, run_end, t, run_found)) continue;
-        run_found = {};
-        stop = at;
-        break;
-      }
-      int end = at + count_trailing_zeros(m.spaces >> at);
-      if (count_token<AsText>(m, w, others, malformed, q + at, at, end, t, done)) continue;
-      // Stop before the token: at its start, or at the whitespace before it.
-      if (run_end != at) add_space_findings(run_found, done);
-      run_found = {};
-      stop = ExactSpaces ? 63 - count_leading_zeros(token_ends & below_bit(at)) : at - 1;
+      if (count_space_run(s, at, at + count_trailing_zeros(~m.spaces >> at), t, 1, done)) continue;
+      stop = at;
       break;
     }
-    add_space_findings(run_found, done);
+    bool regular = AsText && regular_text_numbers(m, malformed, below_bit(stop + 1), others) &&
+                   ((m.points & below_bit(stop)) == 0 || is_named(t, decimal_as_text));
+    if (regular) {
+      auto tokens = static_cast<std::uint64_t>(count_set_bits(starts & below_bit(stop)));
+      done.numbers += tokens;
+      done.found[decimal_as_text] +=
+          static_cast<std::uint64_t>(count_set_bits(m.points & below_bit(stop)));
+    } else {
+      std::uint64_t token_events =
+          starts & below_bit(stop) & (others == 0 ? ~std::uint64_t{0} : w.number_starts);
+      for (std::uint64_t left = token_events; left != 0; left &= left - 1) {
+        int at = count_trailing_zeros(left);
+        int end = at + count_trailing_zeros(m.spaces >> at);
+        if (count_token<AsText>(m, w, others, malformed, q + at, at, end, t, done)) continue;
+        // Stop before the token: at its start, or at the whitespace before
+        // it, whose runs counted are taken back.
+        int before = ExactSpaces ? 63 - count_leading_zeros(token_ends & below_bit(at)) : at - 1;
+        for (std::uint64_t back = odd_runs & below_bit(stop) & ~below_bit(before); back != 0;
+             back &= back - 1) {
+          int run = count_trailing_zeros(back);
+          count_space_run(s, run, run + count_trailing_zeros(~m.spaces >> run), t,
+                          ~std::uint64_t{0}, done);
+        }
+        stop = before;
+        break;
+      }
+    }
     int length = ExactSpaces ? stop : stop + 1;
     done.tokens += static_cast<std::uint64_t>(count_set_bits(starts & below_bit(length)));
     done.length += static_cast<std::size_t>(length);
