@@ -271,7 +271,7 @@ IN_LINE inline bool exponent_from_masks(number_masks const &m, word_masks const 
       (exponent & ~(exponent_digits | marker << 1)) != 0 || exponent_digits == 0)
     return false;
   int first = count_trailing_zeros(exponent_digits), at = count_trailing_zeros(marker);
-  if (end - first > 3) return false;
+  if (Valued && end - first > 3) return false;
   d.exponent = 0;
   if (Valued) { // compared as text, a decimal is a decimal whatever its value
     for (int i = first; i < end; ++i) d.exponent = d.exponent * 10 + (text[i - start] - '0');
@@ -345,16 +345,33 @@ IN_LINE inline bool count_decimal_under_tolerance(decade_table const &t, tokens_
   return true;
 }
 
-// Whether the tokens of the bytes `taken` (whole tokens and the whitespace
-// after each) are all [-] digits [. digits] with a digit (no byte malformed,
-// none of `others`), and none is -0 with no point: a case that the text
-// comparison counts from the masks at once. A carry from a minus sign runs
-// through the zeros after it and lands on the byte that ends them.
-inline bool regular_text_numbers(number_masks const &m, std::uint64_t malformed,
-                                 std::uint64_t taken, std::uint64_t others) {
-  std::uint64_t zeros = m.digits & ~m.non_zero;
-  std::uint64_t minus_zero = ((m.minus << 1) + zeros) & ~zeros & m.spaces;
-  return ((malformed | minus_zero | others) & taken) == 0;
+// The decimals with no tolerance in the bytes `taken` (whole tokens and the
+// whitespace after each), where every token there is a plain decimal,
+// [+-] digits [. digits] [(e|E) [+-] digits] with a digit before the marker,
+// and none is -0 with no point nor exponent: the count of those with a point
+// or an exponent, the findings; or -1. A carry from a byte's bit runs
+// through the bits of a run of digits (or of zeros) after it and lands on the
+// byte that ends the run: after a fraction, a point would be a second one;
+// after an exponent, only whitespace may come; after a minus sign and zeros,
+// whitespace makes -0.
+inline int text_decimals(number_masks const &m, word_masks const &w, std::uint64_t starts,
+                         std::uint64_t taken, std::uint64_t others) {
+  std::uint64_t signs = m.minus | w.plus, markers = w.markers;
+  std::uint64_t before_space = m.spaces >> 1, zeros = m.digits & ~m.non_zero;
+  std::uint64_t after_marker = markers << 1;
+  std::uint64_t exponent_digits = (after_marker & m.digits) | (after_marker & signs) << 1;
+  std::uint64_t after_fraction = ((m.points << 1) + m.digits) & ~m.digits;
+  std::uint64_t after_exponent = (exponent_digits + m.digits) & ~m.digits;
+  std::uint64_t bad = (others & ~(markers | w.plus)) | (markers & starts) |
+                      (signs & ~(starts | after_marker)) | (after_fraction & m.points) |
+                      (markers & ~(m.digits << 1 | (m.points & m.digits << 1) << 1)) |
+                      (after_marker & ~(m.digits | signs)) |
+                      ((after_marker & signs) << 1 & ~m.digits) | (after_exponent & ~m.spaces) |
+                      (signs & before_space) | (m.points & before_space & (starts | signs << 1)) |
+                      (((m.minus << 1) + zeros) & ~zeros & m.spaces);
+  if ((bad & taken) != 0) return -1;
+  return count_set_bits(m.points & taken) + count_set_bits(markers & taken) -
+         count_set_bits(after_fraction & markers & taken);
 }
 
 // Whether a word of n bytes at `text` that starts with i or n may be a number:
@@ -495,13 +512,10 @@ IN_LINE inline tokens_in_bulk count_tokens(char const *p, std::size_t n, decade_
       stop = at;
       break;
     }
-    bool regular = AsText && regular_text_numbers(m, malformed, below_bit(stop + 1), others) &&
-                   ((m.points & below_bit(stop)) == 0 || is_named(t, decimal_as_text));
-    if (regular) {
-      auto tokens = static_cast<std::uint64_t>(count_set_bits(starts & below_bit(stop)));
-      done.numbers += tokens;
-      done.found[decimal_as_text] +=
-          static_cast<std::uint64_t>(count_set_bits(m.points & below_bit(stop)));
+    int decimals = AsText ? text_decimals(m, w, starts, below_bit(stop + 1), others) : -1;
+    if (decimals == 0 || (decimals > 0 && is_named(t, decimal_as_text))) {
+      done.numbers += static_cast<std::uint64_t>(count_set_bits(starts & below_bit(stop)));
+      done.found[decimal_as_text] += static_cast<std::uint64_t>(decimals);
     } else {
       std::uint64_t token_events =
           starts & below_bit(stop) & (others == 0 ? ~std::uint64_t{0} : w.number_starts);
