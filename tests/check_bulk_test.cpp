@@ -37,8 +37,12 @@ std::vector<std::string> const tokens = {
     "-0.0e5", "1e1234", "1e0005", "9.99e299", "1e-400",
     // Long enough to cross a window.
     "1" + std::string(70, '0') + ".5", std::string(40, '7') + "." + std::string(20, '1')};
-char const *const simple_numbers[] = {"7",   "-12", "0",  "-0",    "-00", "00",
-                                      "0.5", "-0.", ".5", "-0.25", "1.",  "123456"};
+// clang-format off
+char const *const simple_numbers[] = {
+    "7", "-12", "0", "-0", "-00", "00", "0.5", "-0.", ".5", "-0.25", "1.", "123456",
+    "3.14159265358979", "-0.0000000012345", "-271828.1828459045", "0.000000000", "12.3456789",
+    "0.123456", "-0.123", "0.1234567"};
+// clang-format on
 char const *const gaps[] = {" ",  "\n",  "  ",     "\t",    "\r\n", " \n\n ", "\f",
                             "\v", " \n", "\n\n\n", "\t \t", " \r ", "\n  "};
 

@@ -66,6 +66,11 @@ struct decade_table {
   comparison_settings const *settings;
   std::uint64_t fine[128], coarse[128];
   std::uint64_t spaced_leads;
+  // For windows of numbers at once: whether the spacing of doubles is
+  // settled for every decade from 10^-64 to 10^63, and the fewest fraction
+  // digits whose unit is below the absolute tolerance (64 where none is).
+  bool spaced_everywhere;
+  int fine_fraction_digits;
   std::uint32_t named;
 };
 
@@ -85,6 +90,13 @@ inline void fill_decade_table(comparison_settings const &s, decade_table &t) {
   t.spaced_leads = 0;
   for (int lead = 0; lead < 64; ++lead)
     if (spacing_settled_by_decade(s, lead)) t.spaced_leads |= std::uint64_t{1} << lead;
+  t.spaced_everywhere = true;
+  for (int lead = -64; lead < 64; ++lead)
+    t.spaced_everywhere = t.spaced_everywhere && spacing_settled_by_decade(s, lead);
+  t.fine_fraction_digits = 0;
+  while (t.fine_fraction_digits < 64 &&
+         !(s.float_absolute_tolerance > power_of_ten(-t.fine_fraction_digits)))
+    ++t.fine_fraction_digits;
   t.named = 0;
 }
 
@@ -310,39 +322,37 @@ inline bool decimal_from_layout(number_masks const &m, char const *text, int sta
 // Whether the check counts the decimal `d` under a tolerance: one with a
 // point or an exponent, not 0, whose digits the decade tables settle, or an
 // integer, not 0, once the integers' finding has its places and the spacing
-// of doubles is settled for its decade.
+// of doubles is settled for its decade. (Without branches on the usual
+// decimals: long answers mix integers, decimals with digits enough and
+// decimals with too few in no order a processor foresees.)
 IN_LINE inline bool count_decimal_under_tolerance(decade_table const &t, tokens_in_bulk &done,
                                                   bulk_decimal const &d) {
-  if (d.significant == 0) return false; // 0 is weighed by the absolute tolerance alone
   // Significant integer digits give 10^(digits - 1); else the zeros after
-  // the point give 10^-(zeros + 1).
-  int first = count_trailing_zeros(d.significant);
-  int lead = first < d.point ? d.point - first - 1 : d.point - first;
-  if (d.integer) {
-    if (!is_named(t, integer_number) || (t.spaced_leads >> lead & 1) == 0)
-      return false; // lead < 63
-    ++done.found[integer_number];
-    return true;
-  }
-  int unit = d.exponent - d.fraction_digits;
-  lead += d.exponent;
+  // the point give 10^-(zeros + 1). 0 is weighed by the absolute tolerance
+  // alone: it is not taken.
+  bool zero = d.significant == 0;
+  int first = count_trailing_zeros(d.significant | std::uint64_t{1} << 63);
+  int lead = d.point - first - (first < d.point) + d.exponent;
+  int unit = d.exponent - d.fraction_digits; // 0 for an integer
   bool fine, coarse;
   if (lead >= -64 && lead < 64 && unit <= 0 && unit > -64) {
     fine = (t.fine[lead + 64] >> -unit & 1) != 0;
     coarse = (t.coarse[lead + 64] >> -unit & 1) != 0;
-  } else if (lead > -300 && lead < 300 && unit > -300 && unit < 300) {
+  } else if (!d.integer && lead > -300 && lead < 300 && unit > -300 && unit < 300) {
     fine = settled_by_decade(*t.settings, unit, lead);
     coarse = coarse_by_decade(*t.settings, unit, lead);
   } else {
     return false;
   }
-  if (fine)
-    ++done.fine;
-  else if (coarse && is_named(t, coarse_number))
-    ++done.found[coarse_number];
-  else
-    return false;
-  return true;
+  bool integer = d.integer; // its lead is 0 to 62
+  bool integer_taken =
+      !zero && integer && is_named(t, integer_number) && (t.spaced_leads >> lead & 1) != 0;
+  bool coarse_taken = !zero && !integer && !fine && coarse && is_named(t, coarse_number);
+  bool fine_taken = !zero && !integer && fine;
+  done.fine += fine_taken;
+  done.found[coarse_number] += coarse_taken;
+  done.found[integer_number] += integer_taken;
+  return integer_taken || coarse_taken || fine_taken;
 }
 
 // The decimals with no tolerance in the bytes `taken` (whole tokens and the
@@ -372,6 +382,36 @@ inline int text_decimals(number_masks const &m, word_masks const &w, std::uint64
   if ((bad & taken) != 0) return -1;
   return count_set_bits(m.points & taken) + count_set_bits(markers & taken) -
          count_set_bits(after_fraction & markers & taken);
+}
+
+// Bit i set where `mask` has k ones from bit i on (k from 1 to 64).
+inline std::uint64_t runs_of_at_least(std::uint64_t mask, int k) {
+  int have = 1;
+  for (; have * 2 <= k; have *= 2) mask &= mask >> have;
+  return have < k ? mask & mask >> (k - have) : mask;
+}
+
+// The decimals under a tolerance in the bytes `taken` (whole tokens and the
+// whitespace after each), where every token there is [-] digits [. digits]
+// with a digit other than 0 (no byte malformed, none of `others`), every
+// fraction has digits enough for the absolute tolerance, and the spacing of
+// doubles is settled everywhere: the decimals with a point, all with digits
+// enough whatever their decade, and the integers, once their finding has its
+// places; or -1. A carry from a token's first byte runs through its zeros,
+// points and signs and lands on whitespace where it has no other digit.
+inline int fine_decimals(number_masks const &m, decade_table const &t, std::uint64_t starts,
+                         std::uint64_t malformed, std::uint64_t taken, std::uint64_t others) {
+  std::uint64_t points = m.points & taken,
+                non_significant = m.points | m.minus | (m.digits & ~m.non_zero);
+  std::uint64_t zero = ((starts & taken) + non_significant) & ~non_significant & m.spaces;
+  if (!t.spaced_everywhere || ((malformed | others | zero) & taken) != 0) return -1;
+  if (points != 0 && (t.fine_fraction_digits == 64 ||
+                      (points & ~(runs_of_at_least(m.digits, t.fine_fraction_digits) >> 1 |
+                                  (t.fine_fraction_digits == 0 ? points : 0))) != 0))
+    return -1;
+  int decimals = count_set_bits(points);
+  if (decimals < count_set_bits(starts & taken) && !is_named(t, integer_number)) return -1;
+  return decimals;
 }
 
 // Whether a word of n bytes at `text` that starts with i or n may be a number:
@@ -512,10 +552,17 @@ IN_LINE inline tokens_in_bulk count_tokens(char const *p, std::size_t n, decade_
       stop = at;
       break;
     }
-    int decimals = AsText ? text_decimals(m, w, starts, below_bit(stop + 1), others) : -1;
-    if (decimals == 0 || (decimals > 0 && is_named(t, decimal_as_text))) {
-      done.numbers += static_cast<std::uint64_t>(count_set_bits(starts & below_bit(stop)));
-      done.found[decimal_as_text] += static_cast<std::uint64_t>(decimals);
+    int decimals = AsText ? text_decimals(m, w, starts, below_bit(stop + 1), others)
+                          : fine_decimals(m, t, starts, malformed, below_bit(stop + 1), others);
+    if (decimals >= 0 && (!AsText || decimals == 0 || is_named(t, decimal_as_text))) {
+      auto numbers = static_cast<std::uint64_t>(count_set_bits(starts & below_bit(stop)));
+      done.numbers += numbers;
+      if (AsText) {
+        done.found[decimal_as_text] += static_cast<std::uint64_t>(decimals);
+      } else {
+        done.fine += static_cast<std::uint64_t>(decimals);
+        done.found[integer_number] += numbers - static_cast<std::uint64_t>(decimals);
+      }
     } else {
       std::uint64_t token_events =
           starts & below_bit(stop) & (others == 0 ? ~std::uint64_t{0} : w.number_starts);
