@@ -19,8 +19,9 @@ namespace {
 
 std::vector<std::string> const tokens = {
     // Words, and words that are numbers or start as they do.
-    "abc", "Case", "#1:", "x=5", ",5", "/2", "no", "in", "inf", "INF", "info", "nan", "NaN",
-    "nan(1)", "infinity", "Infinity", "infinite", "nano", "e5", "1,5", "50%",
+    "abc", "Case", "#1:", "x=5", "ab-0", "e-5", "x.5.5", "Ee+1e", ",5", "/2", "no", "in", "inf",
+    "INF", "info", "nan", "NaN", "nan(1)", "infinity", "Infinity", "infinite", "nano", "e5", "1,5",
+    "50%",
     "a\x01"
     "b",
     "\xc3\xa9",

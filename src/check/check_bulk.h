@@ -356,32 +356,41 @@ IN_LINE inline bool count_decimal_under_tolerance(decade_table const &t, tokens_
 }
 
 // The decimals with no tolerance in the bytes `taken` (whole tokens and the
-// whitespace after each), where every token there is a plain decimal,
-// [+-] digits [. digits] [(e|E) [+-] digits] with a digit before the marker,
-// and none is -0 with no point nor exponent: the count of those with a point
-// or an exponent, the findings; or -1. A carry from a byte's bit runs
-// through the bits of a run of digits (or of zeros) after it and lands on the
-// byte that ends the run: after a fraction, a point would be a second one;
-// after an exponent, only whitespace may come; after a minus sign and zeros,
-// whitespace makes -0.
-inline int text_decimals(number_masks const &m, word_masks const &w, std::uint64_t starts,
-                         std::uint64_t taken, std::uint64_t others) {
-  std::uint64_t signs = m.minus | w.plus, markers = w.markers;
-  std::uint64_t before_space = m.spaces >> 1, zeros = m.digits & ~m.non_zero;
+// whitespace after each), where every token there is a word that starts no
+// number or a plain decimal, [+-] digits [. digits] [(e|E) [+-] digits]
+// with a digit before the marker, and none is -0 with no point nor
+// exponent: the count of decimals with a point or an exponent, the
+// findings, and of numbers; or false. The words' bytes are left out of the
+// masks first. A carry from a byte's bit runs through the bits of a run of
+// digits (or of zeros) after it and lands on the byte that ends the run:
+// after a fraction, a point would be a second one; after an exponent, only
+// whitespace may come; after a minus sign and zeros, whitespace makes -0;
+// after a word's first byte, through its bytes, whitespace.
+inline bool text_decimals(number_masks const &m, word_masks const &w, std::uint64_t starts,
+                          std::uint64_t taken, std::uint64_t others, int &decimals, int &numbers) {
+  std::uint64_t word_starts = starts & ~w.number_starts;
+  std::uint64_t word_bytes = ~m.spaces & ~(~m.spaces + word_starts), in_numbers = ~word_bytes;
+  std::uint64_t digits = m.digits & in_numbers, points = m.points & in_numbers;
+  std::uint64_t minus = m.minus & in_numbers, plus = w.plus & in_numbers;
+  std::uint64_t markers = w.markers & in_numbers;
+  std::uint64_t signs = minus | plus;
+  std::uint64_t before_space = m.spaces >> 1, zeros = digits & ~m.non_zero;
   std::uint64_t after_marker = markers << 1;
-  std::uint64_t exponent_digits = (after_marker & m.digits) | (after_marker & signs) << 1;
-  std::uint64_t after_fraction = ((m.points << 1) + m.digits) & ~m.digits;
-  std::uint64_t after_exponent = (exponent_digits + m.digits) & ~m.digits;
-  std::uint64_t bad = (others & ~(markers | w.plus)) | (markers & starts) |
-                      (signs & ~(starts | after_marker)) | (after_fraction & m.points) |
-                      (markers & ~(m.digits << 1 | (m.points & m.digits << 1) << 1)) |
-                      (after_marker & ~(m.digits | signs)) |
-                      ((after_marker & signs) << 1 & ~m.digits) | (after_exponent & ~m.spaces) |
-                      (signs & before_space) | (m.points & before_space & (starts | signs << 1)) |
-                      (((m.minus << 1) + zeros) & ~zeros & m.spaces);
-  if ((bad & taken) != 0) return -1;
-  return count_set_bits(m.points & taken) + count_set_bits(markers & taken) -
-         count_set_bits(after_fraction & markers & taken);
+  std::uint64_t exponent_digits = (after_marker & digits) | (after_marker & signs) << 1;
+  std::uint64_t after_fraction = ((points << 1) + digits) & ~digits;
+  std::uint64_t after_exponent = (exponent_digits + digits) & ~digits;
+  std::uint64_t bad = (others & in_numbers & ~(markers | plus)) | (markers & starts) |
+                      (signs & ~(starts | after_marker)) | (after_fraction & points) |
+                      (markers & ~(digits << 1 | (points & digits << 1) << 1)) |
+                      (after_marker & ~(digits | signs)) | ((after_marker & signs) << 1 & ~digits) |
+                      (after_exponent & ~m.spaces) | (signs & before_space) |
+                      (points & before_space & (starts | signs << 1)) |
+                      (((minus << 1) + zeros) & ~zeros & m.spaces);
+  if ((bad & taken) != 0) return false;
+  decimals = count_set_bits(points & taken) + count_set_bits(markers & taken) -
+             count_set_bits(after_fraction & markers & taken);
+  numbers = count_set_bits(starts & ~word_starts & taken);
+  return true;
 }
 
 // Bit i set where `mask` has k ones from bit i on (k from 1 to 64).
@@ -552,16 +561,21 @@ IN_LINE inline tokens_in_bulk count_tokens(char const *p, std::size_t n, decade_
       stop = at;
       break;
     }
-    int decimals = AsText ? text_decimals(m, w, starts, below_bit(stop + 1), others)
-                          : fine_decimals(m, t, starts, malformed, below_bit(stop + 1), others);
-    if (decimals >= 0 && (!AsText || decimals == 0 || is_named(t, decimal_as_text))) {
-      auto numbers = static_cast<std::uint64_t>(count_set_bits(starts & below_bit(stop)));
-      done.numbers += numbers;
+    int decimals = -1, numbers = count_set_bits(starts & below_bit(stop));
+    if (AsText) {
+      if (!text_decimals(m, w, starts, below_bit(stop + 1), others, decimals, numbers) ||
+          (decimals > 0 && !is_named(t, decimal_as_text)))
+        decimals = -1;
+    } else {
+      decimals = fine_decimals(m, t, starts, malformed, below_bit(stop + 1), others);
+    }
+    if (decimals >= 0) {
+      done.numbers += static_cast<std::uint64_t>(numbers);
       if (AsText) {
         done.found[decimal_as_text] += static_cast<std::uint64_t>(decimals);
       } else {
         done.fine += static_cast<std::uint64_t>(decimals);
-        done.found[integer_number] += numbers - static_cast<std::uint64_t>(decimals);
+        done.found[integer_number] += static_cast<std::uint64_t>(numbers - decimals);
       }
     } else {
       std::uint64_t token_events =

@@ -76,5 +76,7 @@ inline bool shape_of_token(char const *text, char const *end, decimal_shape &d) 
     shape_of_layout(p, end, d);
     return true;
   }
-  return end - text >= plain_decimal_window - 1 && shape_of_long_token(text, end, d);
+  // (A long word is no number: the scanner would go through all of it.)
+  return end - text >= plain_decimal_window - 1 && starts_as_number(text) &&
+         shape_of_long_token(text, end, d);
 }
