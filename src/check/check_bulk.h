@@ -255,11 +255,12 @@ inline std::uint64_t malformed_numbers(number_masks const &m, std::uint64_t star
 // is, where it is [-] digits [. digits] with a digit.
 inline void decimal_from_masks(number_masks const &m, std::uint64_t token, int start, int end,
                                bulk_decimal &d) {
-  std::uint64_t point = m.points & token;
+  // (No branch on whether it has a point: integers and decimals come mixed.)
+  int point = count_trailing_zeros((m.points & token) | std::uint64_t{1} << end);
   d.negative = (m.minus & token) != 0;
-  d.integer = point == 0;
-  d.point = (point == 0 ? end : count_trailing_zeros(point)) - start;
-  d.fraction_digits = point == 0 ? 0 : end - start - d.point - 1;
+  d.integer = point == end;
+  d.point = point - start;
+  d.fraction_digits = end - point - (point < end);
   d.exponent = 0;
   d.significant = (m.non_zero & token) >> start;
 }
@@ -330,12 +331,11 @@ IN_LINE inline bool count_decimal_under_tolerance(decade_table const &t, tokens_
   // Significant integer digits give 10^(digits - 1); else the zeros after
   // the point give 10^-(zeros + 1). 0 is weighed by the absolute tolerance
   // alone: it is not taken.
-  bool zero = d.significant == 0;
   int first = count_trailing_zeros(d.significant | std::uint64_t{1} << 63);
   int lead = d.point - first - (first < d.point) + d.exponent;
   int unit = d.exponent - d.fraction_digits; // 0 for an integer
   bool fine, coarse;
-  if (lead >= -64 && lead < 64 && unit <= 0 && unit > -64) {
+  if ((static_cast<unsigned>(lead + 64) < 128) & (static_cast<unsigned>(-unit) < 64)) {
     fine = (t.fine[lead + 64] >> -unit & 1) != 0;
     coarse = (t.coarse[lead + 64] >> -unit & 1) != 0;
   } else if (!d.integer && lead > -300 && lead < 300 && unit > -300 && unit < 300) {
@@ -344,15 +344,16 @@ IN_LINE inline bool count_decimal_under_tolerance(decade_table const &t, tokens_
   } else {
     return false;
   }
-  bool integer = d.integer; // its lead is 0 to 62
-  bool integer_taken =
-      !zero && integer && is_named(t, integer_number) && (t.spaced_leads >> lead & 1) != 0;
-  bool coarse_taken = !zero && !integer && !fine && coarse && is_named(t, coarse_number);
-  bool fine_taken = !zero && !integer && fine;
+  // (In integers of 0 and 1, which compilers keep free of branches.)
+  std::uint64_t some = d.significant != 0, integer = d.integer;
+  std::uint64_t integer_taken =
+      some & integer & t.named >> integer_number & t.spaced_leads >> (lead & 63);
+  std::uint64_t coarse_taken = some & (integer ^ 1) & !fine & coarse & t.named >> coarse_number;
+  std::uint64_t fine_taken = some & (integer ^ 1) & fine;
   done.fine += fine_taken;
   done.found[coarse_number] += coarse_taken;
   done.found[integer_number] += integer_taken;
-  return integer_taken || coarse_taken || fine_taken;
+  return (integer_taken | coarse_taken | fine_taken) != 0;
 }
 
 // The decimals with no tolerance in the bytes `taken` (whole tokens and the
@@ -487,16 +488,18 @@ IN_LINE inline bool count_space_run(space_masks const &s, int start, int end, de
   std::uint64_t before_break = ((blanks << 1) + (run & ~(blanks | breaks))) & breaks;
   std::uint64_t last = breaks == 0 ? blanks : blanks & ~below_bit(64 - count_leading_zeros(breaks));
   std::uint64_t returns = s.returns & run;
-  bool leading = last != 0 && newlines != 0;
-  bool tab = !leading && (last & s.tabs) != 0;
-  bool spaces = !leading && !tab && (last & (last - 1)) != 0;
+  // (Bitwise on truth values, which compilers keep free of branches: runs
+  // of whitespace of each kind come in no order a processor foresees.)
+  bool leading = (last != 0) & (newlines != 0);
+  bool tab = !leading & ((last & s.tabs) != 0);
+  bool spaces = !leading & !tab & ((last & (last - 1)) != 0);
   bool blank_lines = (second & (second - 1)) != 0;
   std::uint32_t kinds = (returns != 0) << carriage_return | (before_break != 0) << trailing_space |
                         leading << leading_space | tab << tab_between_tokens | spaces << space_run |
                         blank_lines << ::blank_lines;
   if ((kinds & ~t.named) != 0) return false;
-  if (returns != 0) done.found[carriage_return] += sign * count_set_bits(returns);
-  if (before_break != 0) done.found[trailing_space] += sign * count_set_bits(before_break);
+  done.found[carriage_return] += sign * static_cast<std::uint64_t>(count_set_bits(returns));
+  done.found[trailing_space] += sign * static_cast<std::uint64_t>(count_set_bits(before_break));
   done.found[leading_space] += sign * leading;
   done.found[tab_between_tokens] += sign * tab;
   done.found[space_run] += sign * spaces;
