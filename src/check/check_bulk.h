@@ -356,21 +356,26 @@ IN_LINE inline bool count_decimal_under_tolerance(decade_table const &t, tokens_
   return (integer_taken | coarse_taken | fine_taken) != 0;
 }
 
+// The bytes of the words that start at `word_starts`: a carry from a word's
+// first byte runs through its bytes and lands on the whitespace after it.
+inline std::uint64_t word_bytes(number_masks const &m, std::uint64_t word_starts) {
+  return ~m.spaces & ~(~m.spaces + word_starts);
+}
+
 // The decimals with no tolerance in the bytes `taken` (whole tokens and the
-// whitespace after each), where every token there is a word that starts no
-// number or a plain decimal, [+-] digits [. digits] [(e|E) [+-] digits]
-// with a digit before the marker, and none is -0 with no point nor
+// whitespace after each), where every token there is a word (of
+// `word_starts`) or a plain decimal, [+-] digits [. digits] [(e|E) [+-]
+// digits] with a digit before the marker, and none is -0 with no point nor
 // exponent: the count of decimals with a point or an exponent, the
 // findings, and of numbers; or false. The words' bytes are left out of the
 // masks first. A carry from a byte's bit runs through the bits of a run of
 // digits (or of zeros) after it and lands on the byte that ends the run:
 // after a fraction, a point would be a second one; after an exponent, only
-// whitespace may come; after a minus sign and zeros, whitespace makes -0;
-// after a word's first byte, through its bytes, whitespace.
+// whitespace may come; after a minus sign and zeros, whitespace makes -0.
 inline bool text_decimals(number_masks const &m, word_masks const &w, std::uint64_t starts,
-                          std::uint64_t taken, std::uint64_t others, int &decimals, int &numbers) {
-  std::uint64_t word_starts = starts & ~w.number_starts;
-  std::uint64_t word_bytes = ~m.spaces & ~(~m.spaces + word_starts), in_numbers = ~word_bytes;
+                          std::uint64_t word_starts, std::uint64_t taken, std::uint64_t others,
+                          int &decimals, int &numbers) {
+  std::uint64_t in_numbers = ~word_bytes(m, word_starts);
   std::uint64_t digits = m.digits & in_numbers, points = m.points & in_numbers;
   std::uint64_t minus = m.minus & in_numbers, plus = w.plus & in_numbers;
   std::uint64_t markers = w.markers & in_numbers;
@@ -410,17 +415,22 @@ inline std::uint64_t runs_of_at_least(std::uint64_t mask, int k) {
 // places; or -1. A carry from a token's first byte runs through its zeros,
 // points and signs and lands on whitespace where it has no other digit.
 inline int fine_decimals(number_masks const &m, decade_table const &t, std::uint64_t starts,
-                         std::uint64_t malformed, std::uint64_t taken, std::uint64_t others) {
-  std::uint64_t points = m.points & taken,
-                non_significant = m.points | m.minus | (m.digits & ~m.non_zero);
-  std::uint64_t zero = ((starts & taken) + non_significant) & ~non_significant & m.spaces;
-  if (!t.spaced_everywhere || ((malformed | others | zero) & taken) != 0) return -1;
+                         std::uint64_t word_starts, std::uint64_t malformed, std::uint64_t taken,
+                         std::uint64_t others) {
+  std::uint64_t in_numbers = ~word_bytes(m, word_starts);
+  std::uint64_t points = m.points & in_numbers & taken, digits = m.digits & in_numbers;
+  std::uint64_t non_significant = (m.points | m.minus | (m.digits & ~m.non_zero)) & in_numbers;
+  std::uint64_t number_starts = starts & ~word_starts & taken;
+  std::uint64_t zero = (number_starts + non_significant) & ~non_significant & m.spaces;
+  if (!t.spaced_everywhere || ((malformed | others) & in_numbers & taken) != 0 ||
+      (zero & taken) != 0)
+    return -1;
   if (points != 0 && (t.fine_fraction_digits == 64 ||
-                      (points & ~(runs_of_at_least(m.digits, t.fine_fraction_digits) >> 1 |
+                      (points & ~(runs_of_at_least(digits, t.fine_fraction_digits) >> 1 |
                                   (t.fine_fraction_digits == 0 ? points : 0))) != 0))
     return -1;
   int decimals = count_set_bits(points);
-  if (decimals < count_set_bits(starts & taken) && !is_named(t, integer_number)) return -1;
+  if (decimals < count_set_bits(number_starts) && !is_named(t, integer_number)) return -1;
   return decimals;
 }
 
@@ -564,13 +574,25 @@ IN_LINE inline tokens_in_bulk count_tokens(char const *p, std::size_t n, decade_
       stop = at;
       break;
     }
-    int decimals = -1, numbers = count_set_bits(starts & below_bit(stop));
+    // Words: tokens that start no number, or start with i or n (or ',' or
+    // '/') and are no infinity or NaN.
+    std::uint64_t word_starts = starts & ~w.number_starts;
+    for (std::uint64_t left = starts & w.number_starts & others & ~w.plus & below_bit(stop);
+         left != 0; left &= left - 1) {
+      int at = count_trailing_zeros(left);
+      char const *text = q + at;
+      bool infinity_or_nan = ((*text | 0x20) == 'i' || (*text | 0x20) == 'n') &&
+                             may_be_infinity_or_nan(text, count_trailing_zeros(m.spaces >> at));
+      word_starts |= infinity_or_nan ? 0 : left & (~left + 1);
+    }
+    int decimals = -1, numbers = count_set_bits(starts & ~word_starts & below_bit(stop));
     if (AsText) {
-      if (!text_decimals(m, w, starts, below_bit(stop + 1), others, decimals, numbers) ||
+      if (!text_decimals(m, w, starts, word_starts, below_bit(stop + 1), others, decimals,
+                         numbers) ||
           (decimals > 0 && !is_named(t, decimal_as_text)))
         decimals = -1;
     } else {
-      decimals = fine_decimals(m, t, starts, malformed, below_bit(stop + 1), others);
+      decimals = fine_decimals(m, t, starts, word_starts, malformed, below_bit(stop + 1), others);
     }
     if (decimals >= 0) {
       done.numbers += static_cast<std::uint64_t>(numbers);
