@@ -222,8 +222,9 @@ struct avx2_masks {
 };
 #endif
 
-// Bit i set for the first i bytes, i from 0 to 64.
+// Bit i set for the first i bytes, i from 0 to 64 (none for i below 0).
 inline std::uint64_t below_bit(int i) {
+  if (i <= 0) return 0;
   return i >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << i) - 1;
 }
 
