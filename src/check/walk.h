@@ -50,11 +50,13 @@ inline void take_tokens_in_bulk(answer_walk &w, byte_reader &r, tokens_in_bulk c
 // go one by one: an answer of other tokens pays little for the tries.
 struct bulk_schedule {
   decade_table decades;
-  bool decades_filled = false;
-  int rest = 0;
-  bool missed = false;
+  bool decades_filled;
+  int rest;    // tokens to take one by one before the next try
+  bool missed; // the last try took none
 };
 
+// Off the stack, which judging hosts may keep small; set to all zeros, as
+// at the start of each answer, without code that runs at start-up.
 inline bulk_schedule check_bulk;
 
 // Hands the tokens at r.begin to the bulk count where the schedule says so;
