@@ -6,6 +6,7 @@
 // stops the count, for the walk to take.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -71,6 +72,11 @@ struct decade_table {
   // digits whose unit is below the absolute tolerance (64 where none is).
   bool spaced_everywhere;
   int fine_fraction_digits;
+  // And the fewest bytes from a decimal's first significant digit to its
+  // end (its point included) that give it digits enough in every decade from
+  // 10^-64 to 10^63 (65 where no number of them does): the relative tolerance's
+  // part.
+  int fine_span;
   std::uint32_t named;
 };
 
@@ -97,6 +103,19 @@ inline void fill_decade_table(comparison_settings const &s, decade_table &t) {
   while (t.fine_fraction_digits < 64 &&
          !(s.float_absolute_tolerance > power_of_ten(-t.fine_fraction_digits)))
     ++t.fine_fraction_digits;
+  // Digits enough for a decade come from some number of fraction digits on
+  // (more digits, a smaller unit). With the leading digit's exponent L and k
+  // fraction digits, L + k no less than the largest L + (the fewest k for
+  // L) over the decades that need a fraction digit gives digits enough; the
+  // bytes from the leading digit to the end are L + k + 2 at most (the
+  // digits and a point).
+  int most = -1;
+  for (int lead = -64; lead < 64 && most < 1000; ++lead) {
+    std::uint64_t fine = t.fine[lead + 64];
+    if ((fine & 1) == 0)
+      most = fine == 0 ? 1000 : std::max(most, lead + count_trailing_zeros(fine));
+  }
+  t.fine_span = most >= 63 ? 65 : std::max(most + 2, 1);
   t.named = 0;
 }
 
@@ -426,10 +445,18 @@ inline int fine_decimals(number_masks const &m, decade_table const &t, std::uint
   if (!t.spaced_everywhere || ((malformed | others) & in_numbers & taken) != 0 ||
       (zero & taken) != 0)
     return -1;
-  if (points != 0 && (t.fine_fraction_digits == 64 ||
+  // Every fraction with digits enough for the absolute tolerance, or every
+  // token a decimal with bytes enough from its first significant digit.
+  bool by_fraction =
+      points == 0 || (t.fine_fraction_digits < 64 &&
                       (points & ~(runs_of_at_least(digits, t.fine_fraction_digits) >> 1 |
-                                  (t.fine_fraction_digits == 0 ? points : 0))) != 0))
-    return -1;
+                                  (t.fine_fraction_digits == 0 ? points : 0))) == 0);
+  if (!by_fraction) {
+    std::uint64_t first_significant = (number_starts + non_significant) & ~non_significant;
+    if (t.fine_span > 64 || count_set_bits(points) != count_set_bits(number_starts) ||
+        (first_significant & ~runs_of_at_least(~m.spaces, t.fine_span) & taken) != 0)
+      return -1;
+  }
   int decimals = count_set_bits(points);
   if (decimals < count_set_bits(number_starts) && !is_named(t, integer_number)) return -1;
   return decimals;
