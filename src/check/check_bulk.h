@@ -144,6 +144,7 @@ struct number_masks {
 struct word_masks {
   std::uint64_t printable, number_starts;
   std::uint64_t markers, plus; // e or E, and '+': of exponents
+  std::uint64_t parens;        // '(': of nan(...)
 };
 // And under space_change_sensitive, the whitespace it keeps.
 struct space_masks {
@@ -164,7 +165,7 @@ struct sixteen_byte_masks {
     return m;
   }
   static word_masks words(char const *q) {
-    word_masks m = {0, 0, 0, 0};
+    word_masks m = {0, 0, 0, 0, 0};
     for (int i = 0; i < 64; i += 8) {
       std::uint64_t word = load_little_endian(q + i), lower = word | 0x20 * byte_ones;
       m.printable |= std::uint64_t{gather_high_bits(bytes_in_range(word, 0x21, 0x7E))} << i;
@@ -174,6 +175,7 @@ struct sixteen_byte_masks {
           << i;
       m.markers |= std::uint64_t{gather_high_bits(bytes_equal_to(lower, 'e'))} << i;
       m.plus |= std::uint64_t{gather_high_bits(bytes_equal_to(word, '+'))} << i;
+      m.parens |= std::uint64_t{gather_high_bits(bytes_equal_to(word, '('))} << i;
     }
     return m;
   }
@@ -213,7 +215,7 @@ struct avx2_masks {
     return m;
   }
   AVX2_FUNCTION static word_masks words(char const *q) {
-    word_masks m = {0, 0, 0, 0};
+    word_masks m = {0, 0, 0, 0, 0};
     for (int i = 0; i < 64; i += 32) {
       __m256i x = _mm256_loadu_si256(reinterpret_cast<__m256i const *>(q + i));
       __m256i lower = _mm256_or_si256(x, _mm256_set1_epi8(0x20));
@@ -224,6 +226,7 @@ struct avx2_masks {
       m.number_starts |= bits_of_avx2(starts) << i;
       m.markers |= bits_of_avx2(bytes_equal_to_avx2(lower, 'e')) << i;
       m.plus |= bits_of_avx2(bytes_equal_to_avx2(x, '+')) << i;
+      m.parens |= bits_of_avx2(bytes_equal_to_avx2(x, '(')) << i;
     }
     return m;
   }
@@ -573,7 +576,7 @@ IN_LINE inline tokens_in_bulk count_tokens(char const *p, std::size_t n, decade_
     number_masks m = Masks::numbers(q);
     std::uint64_t starts = ~m.spaces & (m.spaces << 1 | 1);
     std::uint64_t others = ~(m.digits | m.points | m.minus | m.spaces);
-    word_masks w = {~std::uint64_t{0}, ~std::uint64_t{0}, 0, 0};
+    word_masks w = {~std::uint64_t{0}, ~std::uint64_t{0}, 0, 0, 0};
     if (others != 0) w = Masks::words(q);
     // The bytes before the first that is neither printable nor whitespace
     // hold whole tokens up to `limit`, the whitespace after the last of them:
@@ -603,10 +606,16 @@ IN_LINE inline tokens_in_bulk count_tokens(char const *p, std::size_t n, decade_
       break;
     }
     // Words: tokens that start no number, or start with i or n (or ',' or
-    // '/') and are no infinity or NaN.
+    // '/') and are no infinity or NaN: those of 3 or 8 bytes, or with '('
+    // after 3, are looked at alone.
     std::uint64_t word_starts = starts & ~w.number_starts;
-    for (std::uint64_t left = starts & w.number_starts & others & ~w.plus & below_bit(stop);
-         left != 0; left &= left - 1) {
+    std::uint64_t letter_starts = starts & w.number_starts & others & ~w.plus & below_bit(stop);
+    std::uint64_t inner = ~m.spaces;
+    std::uint64_t three_bytes = inner >> 1 & inner >> 2 & m.spaces >> 3;
+    std::uint64_t eight_bytes = runs_of_at_least(inner, 8) & m.spaces >> 8;
+    std::uint64_t uncertain = letter_starts & (three_bytes | eight_bytes | w.parens >> 3);
+    word_starts |= letter_starts & ~uncertain;
+    for (std::uint64_t left = uncertain; left != 0; left &= left - 1) {
       int at = count_trailing_zeros(left);
       char const *text = q + at;
       bool infinity_or_nan = ((*text | 0x20) == 'i' || (*text | 0x20) == 'n') &&
