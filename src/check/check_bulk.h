@@ -1,9 +1,14 @@
-// The setter's check over the usual long answer: tokens that hold nothing to
-// report, apart by whitespace, are counted 64 bytes at a time from byte
-// masks, where the token walk would take each alone. They are words of
-// printable ASCII that are no number, and plain decimals whose findings the
-// decade tables settle (see count_tokens). The first token of any other kind
-// stops the count, for the walk to take.
+// The setter's check over the usual long answer: tokens that hold nothing new
+// to report, and the whitespace between them, are counted 64 bytes at a time
+// from byte masks, where the token walk would take each byte alone. They are
+// words of printable ASCII that are no number, plain decimals whose findings
+// the decade tables settle or whose kinds are already named, and under
+// space_change_sensitive whitespace whose findings' kinds are (see
+// count_tokens). A window is taken at once where its masks show it all
+// regular, else token by token; the first token of any other kind stops the
+// count, for the walk to take. The file's parts: the decade tables, the
+// masks in two widths, a token read from the masks, whole windows at once,
+// runs of whitespace, and the count.
 #pragma once
 
 #include <algorithm>
@@ -610,10 +615,13 @@ IN_LINE inline tokens_in_bulk count_tokens(char const *p, std::size_t n, decade_
     // after 3, are looked at alone.
     std::uint64_t word_starts = starts & ~w.number_starts;
     std::uint64_t letter_starts = starts & w.number_starts & others & ~w.plus & below_bit(stop);
-    std::uint64_t inner = ~m.spaces;
-    std::uint64_t three_bytes = inner >> 1 & inner >> 2 & m.spaces >> 3;
-    std::uint64_t eight_bytes = runs_of_at_least(inner, 8) & m.spaces >> 8;
-    std::uint64_t uncertain = letter_starts & (three_bytes | eight_bytes | w.parens >> 3);
+    std::uint64_t uncertain = 0;
+    if (letter_starts != 0) {
+      std::uint64_t inner = ~m.spaces;
+      std::uint64_t three_bytes = inner >> 1 & inner >> 2 & m.spaces >> 3;
+      std::uint64_t eight_bytes = runs_of_at_least(inner, 8) & m.spaces >> 8;
+      uncertain = letter_starts & (three_bytes | eight_bytes | w.parens >> 3);
+    }
     word_starts |= letter_starts & ~uncertain;
     for (std::uint64_t left = uncertain; left != 0; left &= left - 1) {
       int at = count_trailing_zeros(left);
