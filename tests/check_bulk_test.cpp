@@ -107,7 +107,8 @@ walk_counts walk_over(std::string text, comparison_settings const &s, bool named
   r.end_offset = r.end;
   r.at_eof = true;
   check_counts_in_bulk = false;
-  walk_answer(w, r);
+  bulk_schedule bulk = {};
+  walk_answer(w, r, bulk);
   check_counts_in_bulk = true;
   walk_counts c = {w.tokens, w.numbers, w.fractions, w.fine, w.coarse, w.integers, {}};
   for (int k = 0; k < finding_kinds; ++k) c.findings[k] = finding_groups[k].count;

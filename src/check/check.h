@@ -133,6 +133,10 @@ inline void print_summary(answer_walk const &w, std::uint32_t answers, int findi
 // releases it.)
 inline byte_reader checked_answer;
 
+// The bulk count's schedule and tables for the problem: off the stack, which
+// judging hosts may keep small, and all zeros without code at start-up.
+inline bulk_schedule checked_bulk;
+
 // Checks the problem's answers, paths[0, count), under `settings`, which
 // the options argv[first, argc) gave; `reader_for(i, r)` makes `r` read the
 // answer i. Prints the findings and the summary, and ends the run.
@@ -149,12 +153,13 @@ template <class Reader>
   describe_tolerances(settings, sources);
   answer_walk walk;
   walk.settings = settings;
+  checked_bulk = bulk_schedule{};
   for (std::uint32_t i = 0; i < count; ++i) {
     byte_reader &r = checked_answer;
     r = byte_reader{};
     reader_for(i, r);
     start_answer(walk, i);
-    walk_answer(walk, r);
+    walk_answer(walk, r, checked_bulk);
     close_input(r.file);
     free_buffer(r.buf, r.capacity);
     r = byte_reader{};

@@ -47,17 +47,14 @@ inline void take_tokens_in_bulk(answer_walk &w, byte_reader &r, tokens_in_bulk c
 // When the walk hands tokens to the bulk count: where whitespace is free, at
 // a token's start; under space_change_sensitive, at the whitespace right
 // after a token. After two tries in a row that took none, the next 64 tokens
-// go one by one: an answer of other tokens pays little for the tries.
+// go one by one: an answer of other tokens pays little for the tries. The
+// decade tables serve every answer of a problem: its options are the same.
 struct bulk_schedule {
   decade_table decades;
   bool decades_filled;
   int rest;    // tokens to take one by one before the next try
   bool missed; // the last try took none
 };
-
-// Off the stack, which judging hosts may keep small; set to all zeros, as
-// at the start of each answer, without code that runs at start-up.
-inline bulk_schedule check_bulk;
 
 // Hands the tokens at r.begin to the bulk count where the schedule says so;
 // true when it took some.
@@ -86,14 +83,16 @@ inline bool take_in_bulk(answer_walk &w, byte_reader &r, bulk_schedule &b) {
 }
 
 // Reads the judge answer to its end, as a comparison reads it: tokens of any
-// length in a buffer that grows for them alone.
-inline void walk_answer(answer_walk &w, byte_reader &r) {
+// length in a buffer that grows for them alone. `bulk` starts all zeros for
+// a problem, and goes on from one of its answers to the next.
+inline void walk_answer(answer_walk &w, byte_reader &r, bulk_schedule &bulk) {
   bool spaces_matter = w.settings.space_change_sensitive;
-  check_bulk = bulk_schedule{};
+  bulk.rest = 0;
+  bulk.missed = false;
   bool after_token = false;
   for (;;) {
     if (spaces_matter) {
-      if (after_token && take_in_bulk(w, r, check_bulk)) continue;
+      if (after_token && take_in_bulk(w, r, bulk)) continue;
       for (; r.begin < r.end && is_space(static_cast<unsigned char>(r.buf[r.begin])); ++r.begin)
         take_space(w, r, r.buf + r.begin), after_token = false;
     } else {
@@ -104,7 +103,7 @@ inline void walk_answer(answer_walk &w, byte_reader &r) {
       if (!refill_with_stop(r)) break;
       continue;
     }
-    if (!spaces_matter && take_in_bulk(w, r, check_bulk)) continue;
+    if (!spaces_matter && take_in_bulk(w, r, bulk)) continue;
     after_token = true;
     // Most tokens of long answers are numbers, whose layout gives their end.
     char *text = r.buf + r.begin;
