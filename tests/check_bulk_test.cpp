@@ -44,8 +44,10 @@ char const *const simple_numbers[] = {
     "3.14159265358979", "-0.0000000012345", "-271828.1828459045", "0.000000000", "12.3456789",
     "0.123456", "-0.123", "0.1234567", "1.000000", "-1.00000", "3.000", "0.0100000"};
 // clang-format on
-char const *const gaps[] = {" ",  "\n",  "  ",     "\t",    "\r\n", " \n\n ", "\f",
-                            "\v", " \n", "\n\n\n", "\t \t", " \r ", "\n  "};
+char const *const gaps[] = {" ",       "\n",        "  ",   "\t",           "\r\n",
+                            " \n\n ",  "\f",        "\v",   " \n",          "\n\n\n",
+                            "\t \t",   " \r ",      "\n  ", "\n\t",         " \v\n",
+                            "\f\t\v ", "\n \n\n\n", " \f ", "\r\n\r\n\r\n", "\n\r "};
 
 struct count_form {
   char const *name;

@@ -553,6 +553,43 @@ IN_LINE inline bool count_space_run(space_masks const &s, int start, int end, de
   return true;
 }
 
+// count_space_run for all the runs of whitespace in a window at once: those
+// that end where a token of `ends` starts, below `below` (each run lies
+// wholly there). Each finding is learnt by a carry: a bit added one place on
+// from the bytes it starts at runs through the bytes of a class and lands on
+// the first byte after them, which so learns what came last before it. (No
+// carry meets another on its way: it runs through no byte it starts from.)
+IN_LINE inline bool count_space_runs(space_masks const &s, std::uint64_t spaces, std::uint64_t ends,
+                                     std::uint64_t below, decade_table const &t,
+                                     tokens_in_bulk &done) {
+  spaces &= below;
+  std::uint64_t tabs = s.tabs & below, blanks = (s.blanks & below) | tabs;
+  std::uint64_t newlines = s.newlines & below, returns = s.returns & below;
+  std::uint64_t breaks = newlines | returns, quiet = spaces & ~(blanks | breaks);
+  std::uint64_t after_blank = (blanks << 1) + quiet; // on the next blank, break or token
+  std::uint64_t after_second_blank = ((after_blank & blanks) << 1) + quiet;
+  std::uint64_t after_tab = (tabs << 1) + ((blanks & ~tabs) | quiet); // up to a break
+  std::uint64_t no_newline = spaces & ~newlines;
+  std::uint64_t after_newline = (newlines << 1) + no_newline;
+  std::uint64_t third_newlines = ((((after_newline & newlines) << 1) + no_newline) & newlines);
+  std::uint64_t trailing = after_blank & breaks;
+  std::uint64_t leading = after_blank & after_newline & ends;
+  std::uint64_t tab = after_tab & ends & ~leading;
+  std::uint64_t space_runs = after_second_blank & ends & ~leading & ~after_tab;
+  std::uint64_t blank_runs = ((third_newlines << 1) + (spaces & ~third_newlines)) & ends;
+  std::uint32_t kinds = (returns != 0) << carriage_return | (trailing != 0) << trailing_space |
+                        (leading != 0) << leading_space | (tab != 0) << tab_between_tokens |
+                        (space_runs != 0) << space_run | (blank_runs != 0) << ::blank_lines;
+  if ((kinds & ~t.named) != 0) return false;
+  done.found[carriage_return] += static_cast<std::uint64_t>(count_set_bits(returns));
+  done.found[trailing_space] += static_cast<std::uint64_t>(count_set_bits(trailing));
+  done.found[leading_space] += static_cast<std::uint64_t>(count_set_bits(leading));
+  done.found[tab_between_tokens] += static_cast<std::uint64_t>(count_set_bits(tab));
+  done.found[space_run] += static_cast<std::uint64_t>(count_set_bits(space_runs));
+  done.found[::blank_lines] += static_cast<std::uint64_t>(count_set_bits(blank_runs));
+  return true;
+}
+
 // Counts the tokens from p while 64 bytes are left of the n at p; p[n] is
 // readable. Where whitespace is free, p is a token boundary (p[-1] is
 // whitespace, or p is where the answer starts) and the count takes the
@@ -604,7 +641,9 @@ IN_LINE inline tokens_in_bulk count_tokens(char const *p, std::size_t n, decade_
     // The runs of whitespace first, up to the first whose findings are not
     // named; then the tokens before that, up to the first not taken.
     int stop = limit; // the whitespace after the last token taken
-    for (std::uint64_t left = odd_runs; left != 0; left &= left - 1) {
+    // (All at once where every kind they hold is named, else run by run.)
+    bool runs_counted = odd_runs == 0 || count_space_runs(s, m.spaces, starts, whole, t, done);
+    for (std::uint64_t left = runs_counted ? 0 : odd_runs; left != 0; left &= left - 1) {
       int at = count_trailing_zeros(left);
       if (count_space_run(s, at, at + count_trailing_zeros(~m.spaces >> at), t, 1, done)) continue;
       stop = at;
