@@ -82,6 +82,10 @@ struct decade_table {
   // 10^-64 to 10^63 (65 where no number of them does): the relative tolerance's
   // part.
   int fine_span;
+  // And the most such bytes that leave a decimal too few digits in every
+  // decade, where its fraction digits are fewer than fine_fraction_digits
+  // (0 where one byte does not).
+  int coarse_span;
   std::uint32_t named;
 };
 
@@ -121,6 +125,19 @@ inline void fill_decade_table(comparison_settings const &s, decade_table &t) {
       most = fine == 0 ? 1000 : std::max(most, lead + count_trailing_zeros(fine));
   }
   t.fine_span = most >= 63 ? 65 : std::max(most + 2, 1);
+  // A decimal with a point and `span` bytes from its leading digit (of
+  // exponent L) to its end has span - L - 1 fraction digits where L < 0
+  // (no point among those bytes), span - L - 2 where L >= 0.
+  t.coarse_span = 0;
+  for (bool coarse_everywhere = true; coarse_everywhere && t.coarse_span < 64;) {
+    int span = t.coarse_span + 1;
+    for (int lead = -64; lead < 64; ++lead) {
+      int fraction = span - lead - 1 - (lead >= 0);
+      if (fraction >= 0 && fraction < t.fine_fraction_digits)
+        coarse_everywhere = coarse_everywhere && (t.coarse[lead + 64] >> fraction & 1) != 0;
+    }
+    if (coarse_everywhere) t.coarse_span = span;
+  }
   t.named = 0;
 }
 
@@ -436,38 +453,56 @@ inline std::uint64_t runs_of_at_least(std::uint64_t mask, int k) {
 
 // The decimals under a tolerance in the bytes `taken` (whole tokens and the
 // whitespace after each), where every token there is [-] digits [. digits]
-// with a digit other than 0 (no byte malformed, none of `others`), every
-// fraction has digits enough for the absolute tolerance, and the spacing of
-// doubles is settled everywhere: the decimals with a point, all with digits
-// enough whatever their decade, and the integers, once their finding has its
-// places; or -1. A carry from a token's first byte runs through its zeros,
-// points and signs and lands on whitespace where it has no other digit.
-inline int fine_decimals(number_masks const &m, decade_table const &t, std::uint64_t starts,
-                         std::uint64_t word_starts, std::uint64_t malformed, std::uint64_t taken,
-                         std::uint64_t others) {
+// with a digit other than 0 (no byte malformed, none of `others`) and the
+// spacing of doubles is settled everywhere: in `fine` the decimals with a
+// point that have digits enough whatever their decade, by the digits of
+// their fraction or the bytes from their leading digit; in `coarse` the
+// others, where those bytes are too few in every decade; and the integers
+// are the rest. False where a decimal is neither, or a kind of finding met
+// is not named. A carry from a byte's bit runs through the bits of a run
+// after it and lands on the whitespace that ends its token, where what each
+// token's point and leading digit show meets.
+inline bool decimals_under_tolerance(number_masks const &m, decade_table const &t,
+                                     std::uint64_t starts, std::uint64_t word_starts,
+                                     std::uint64_t malformed, std::uint64_t taken,
+                                     std::uint64_t others, int &fine, int &coarse) {
   std::uint64_t in_numbers = ~word_bytes(m, word_starts);
   std::uint64_t points = m.points & in_numbers & taken, digits = m.digits & in_numbers;
   std::uint64_t non_significant = (m.points | m.minus | (m.digits & ~m.non_zero)) & in_numbers;
   std::uint64_t number_starts = starts & ~word_starts & taken;
-  std::uint64_t zero = (number_starts + non_significant) & ~non_significant & m.spaces;
+  std::uint64_t leading = (number_starts + non_significant) & ~non_significant; // or the end
   if (!t.spaced_everywhere || ((malformed | others) & in_numbers & taken) != 0 ||
-      (zero & taken) != 0)
-    return -1;
-  // Every fraction with digits enough for the absolute tolerance, or every
-  // token a decimal with bytes enough from its first significant digit.
-  bool by_fraction =
-      points == 0 || (t.fine_fraction_digits < 64 &&
-                      (points & ~(runs_of_at_least(digits, t.fine_fraction_digits) >> 1 |
-                                  (t.fine_fraction_digits == 0 ? points : 0))) == 0);
-  if (!by_fraction) {
-    std::uint64_t first_significant = (number_starts + non_significant) & ~non_significant;
-    if (t.fine_span > 64 || count_set_bits(points) != count_set_bits(number_starts) ||
-        (first_significant & ~runs_of_at_least(~m.spaces, t.fine_span) & taken) != 0)
-      return -1;
+      (leading & m.spaces & taken) != 0)
+    return false;
+  // Where the fraction of every decimal, or the bytes from the leading digit
+  // of every number, are enough, all the decimals are fine at once. (Tried
+  // in turn, the dearer tests last.)
+  int numbers = count_set_bits(number_starts), f = t.fine_fraction_digits;
+  std::uint64_t fine_ends = points, coarse_ends = 0;
+  std::uint64_t fine_fractions = points == 0 || f == 0 ? points
+                                 : f >= 64             ? 0
+                                                       : points & runs_of_at_least(digits, f) >> 1;
+  if (fine_fractions != points) {
+    std::uint64_t token_bytes = ~m.spaces;
+    std::uint64_t fine_spans = t.fine_span > 64 ? 0 : runs_of_at_least(token_bytes, t.fine_span);
+    if (count_set_bits(points) != numbers || (leading & ~fine_spans & taken) != 0) {
+      std::uint64_t coarse_spans = t.coarse_span >= 64
+                                       ? ~std::uint64_t{0}
+                                       : ~runs_of_at_least(token_bytes, t.coarse_span + 1);
+      std::uint64_t decimals = ((points << 1) + digits) & m.spaces & taken;
+      fine_ends = decimals & ((((fine_fractions << 1) + digits) & m.spaces) |
+                              (((leading & fine_spans) + token_bytes) & m.spaces));
+      coarse_ends = decimals & ~fine_ends & ((leading & coarse_spans) + token_bytes) & m.spaces;
+      if ((decimals & ~(fine_ends | coarse_ends)) != 0) return false;
+    }
   }
-  int decimals = count_set_bits(points);
-  if (decimals < count_set_bits(number_starts) && !is_named(t, integer_number)) return -1;
-  return decimals;
+  int integers = numbers - count_set_bits(fine_ends) - count_set_bits(coarse_ends);
+  if ((coarse_ends != 0 && !is_named(t, coarse_number)) ||
+      (integers > 0 && !is_named(t, integer_number)))
+    return false;
+  fine = count_set_bits(fine_ends);
+  coarse = count_set_bits(coarse_ends);
+  return true;
 }
 
 // Whether a word of n bytes at `text` that starts with i or n may be a number:
@@ -669,22 +704,21 @@ IN_LINE inline tokens_in_bulk count_tokens(char const *p, std::size_t n, decade_
                              may_be_infinity_or_nan(text, count_trailing_zeros(m.spaces >> at));
       word_starts |= infinity_or_nan ? 0 : left & (~left + 1);
     }
-    int decimals = -1, numbers = count_set_bits(starts & ~word_starts & below_bit(stop));
-    if (AsText) {
-      if (!text_decimals(m, w, starts, word_starts, below_bit(stop + 1), others, decimals,
-                         numbers) ||
-          (decimals > 0 && !is_named(t, decimal_as_text)))
-        decimals = -1;
-    } else {
-      decimals = fine_decimals(m, t, starts, word_starts, malformed, below_bit(stop + 1), others);
-    }
-    if (decimals >= 0) {
+    int decimals = 0, coarse = 0, numbers = count_set_bits(starts & ~word_starts & below_bit(stop));
+    bool whole_window =
+        AsText ? text_decimals(m, w, starts, word_starts, below_bit(stop + 1), others, decimals,
+                               numbers) &&
+                     (decimals == 0 || is_named(t, decimal_as_text))
+               : decimals_under_tolerance(m, t, starts, word_starts, malformed, below_bit(stop + 1),
+                                          others, decimals, coarse);
+    if (whole_window) {
       done.numbers += static_cast<std::uint64_t>(numbers);
       if (AsText) {
         done.found[decimal_as_text] += static_cast<std::uint64_t>(decimals);
       } else {
         done.fine += static_cast<std::uint64_t>(decimals);
-        done.found[integer_number] += static_cast<std::uint64_t>(numbers - decimals);
+        done.found[coarse_number] += static_cast<std::uint64_t>(coarse);
+        done.found[integer_number] += static_cast<std::uint64_t>(numbers - decimals - coarse);
       }
     } else {
       std::uint64_t token_events =
