@@ -420,6 +420,8 @@ inline std::uint64_t word_bytes(number_masks const &m, std::uint64_t word_starts
 inline bool text_decimals(number_masks const &m, word_masks const &w, std::uint64_t starts,
                           std::uint64_t word_starts, std::uint64_t taken, std::uint64_t others,
                           int &decimals, int &numbers) {
+  decimals = numbers = 0;
+  if ((starts & ~word_starts & taken) == 0) return true; // words alone
   std::uint64_t in_numbers = ~word_bytes(m, word_starts);
   std::uint64_t digits = m.digits & in_numbers, points = m.points & in_numbers;
   std::uint64_t minus = m.minus & in_numbers, plus = w.plus & in_numbers;
@@ -466,10 +468,12 @@ inline bool decimals_under_tolerance(number_masks const &m, decade_table const &
                                      std::uint64_t starts, std::uint64_t word_starts,
                                      std::uint64_t malformed, std::uint64_t taken,
                                      std::uint64_t others, int &fine, int &coarse) {
+  fine = coarse = 0;
+  std::uint64_t number_starts = starts & ~word_starts & taken;
+  if (number_starts == 0) return true; // words alone
   std::uint64_t in_numbers = ~word_bytes(m, word_starts);
   std::uint64_t points = m.points & in_numbers & taken, digits = m.digits & in_numbers;
   std::uint64_t non_significant = (m.points | m.minus | (m.digits & ~m.non_zero)) & in_numbers;
-  std::uint64_t number_starts = starts & ~word_starts & taken;
   std::uint64_t leading = (number_starts + non_significant) & ~non_significant; // or the end
   if (!t.spaced_everywhere || ((malformed | others) & in_numbers & taken) != 0 ||
       (leading & m.spaces & taken) != 0)
