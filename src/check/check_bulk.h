@@ -417,9 +417,11 @@ inline std::uint64_t word_bytes(number_masks const &m, std::uint64_t word_starts
 // digits (or of zeros) after it and lands on the byte that ends the run:
 // after a fraction, a point would be a second one; after an exponent, only
 // whitespace may come; after a minus sign and zeros, whitespace makes -0.
-inline bool text_decimals(number_masks const &m, word_masks const &w, std::uint64_t starts,
-                          std::uint64_t word_starts, std::uint64_t taken, std::uint64_t others,
-                          int &decimals, int &numbers) {
+// (Inlined in the count, which the compiler would call otherwise, at a cost
+// to the windows of words: see docs/benchmark.md.)
+IN_LINE inline bool text_decimals(number_masks const &m, word_masks const &w, std::uint64_t starts,
+                                  std::uint64_t word_starts, std::uint64_t taken,
+                                  std::uint64_t others, int &decimals, int &numbers) {
   decimals = numbers = 0;
   if ((starts & ~word_starts & taken) == 0) return true; // words alone
   std::uint64_t in_numbers = ~word_bytes(m, word_starts);
@@ -443,6 +445,19 @@ inline bool text_decimals(number_masks const &m, word_masks const &w, std::uint6
   decimals = count_set_bits(points & taken) + count_set_bits(markers & taken) -
              count_set_bits(after_fraction & markers & taken);
   numbers = count_set_bits(starts & ~word_starts & taken);
+  return true;
+}
+
+// text_decimals for a window of digits, points, minus signs and whitespace
+// alone (no word, sign or exponent marker among them): every token there is
+// a plain decimal unless it is malformed or -0 with no point.
+inline bool text_decimals_of_digits(number_masks const &m, std::uint64_t starts,
+                                    std::uint64_t taken, int &decimals, int &numbers) {
+  std::uint64_t zeros = m.digits & ~m.non_zero;
+  std::uint64_t minus_zero = ((m.minus << 1) + zeros) & ~zeros & m.spaces;
+  if (((malformed_numbers(m, starts) | minus_zero) & taken) != 0) return false;
+  decimals = count_set_bits(m.points & taken);
+  numbers = count_set_bits(starts & taken);
   return true;
 }
 
@@ -670,7 +685,6 @@ IN_LINE inline tokens_in_bulk count_tokens(char const *p, std::size_t n, decade_
     if (ExactSpaces ? limits <= 1 : limits == 0) return done;
     int limit = 63 - count_leading_zeros(limits);
     std::uint64_t whole = below_bit(limit);
-    std::uint64_t malformed = malformed_numbers(m, starts);
     space_masks s = {};
     std::uint64_t odd_runs = 0; // whitespace that is no single space or newline
     if (ExactSpaces) {
@@ -710,11 +724,13 @@ IN_LINE inline tokens_in_bulk count_tokens(char const *p, std::size_t n, decade_
     }
     int decimals = 0, coarse = 0, numbers = count_set_bits(starts & ~word_starts & below_bit(stop));
     bool whole_window =
-        AsText ? text_decimals(m, w, starts, word_starts, below_bit(stop + 1), others, decimals,
-                               numbers) &&
+        AsText ? (others == 0
+                      ? text_decimals_of_digits(m, starts, below_bit(stop + 1), decimals, numbers)
+                      : text_decimals(m, w, starts, word_starts, below_bit(stop + 1), others,
+                                      decimals, numbers)) &&
                      (decimals == 0 || is_named(t, decimal_as_text))
-               : decimals_under_tolerance(m, t, starts, word_starts, malformed, below_bit(stop + 1),
-                                          others, decimals, coarse);
+               : decimals_under_tolerance(m, t, starts, word_starts, malformed_numbers(m, starts),
+                                          below_bit(stop + 1), others, decimals, coarse);
     if (whole_window) {
       done.numbers += static_cast<std::uint64_t>(numbers);
       if (AsText) {
@@ -725,6 +741,8 @@ IN_LINE inline tokens_in_bulk count_tokens(char const *p, std::size_t n, decade_
         done.found[integer_number] += static_cast<std::uint64_t>(numbers - decimals - coarse);
       }
     } else {
+      // (Worked out here, not for every window: windows of words need none.)
+      std::uint64_t malformed = malformed_numbers(m, starts);
       std::uint64_t token_events =
           starts & below_bit(stop) & (others == 0 ? ~std::uint64_t{0} : w.number_starts);
       for (std::uint64_t left = token_events; left != 0; left &= left - 1) {
