@@ -569,52 +569,22 @@ IN_LINE inline bool count_token(number_masks const &m, word_masks const &w, std:
   return true;
 }
 
-// The findings of the whitespace [start, end) between two tokens under
-// space_change_sensitive, as the walk finds them byte by byte, added to
-// `done` (`sign` 1) or taken back from it (-1); false, and nothing added,
-// where a kind among them is not named. A newline or carriage return ends
-// the spaces and tabs before it (trailing space); each carriage return is
-// one; the spaces and tabs after the last are leading space after a
-// newline, else a tab or a run of spaces; three newlines make blank lines in
-// a row. (Vertical tabs and form feeds are whitespace of no finding.) A
-// carry from a space or tab runs through the bytes of no finding after it
-// and lands on the next space, tab or break: on a break, it is a trailing
-// space.
-IN_LINE inline bool count_space_run(space_masks const &s, int start, int end, decade_table const &t,
-                                    std::uint64_t sign, tokens_in_bulk &done) {
-  std::uint64_t run = (std::uint64_t{1} << end) - (std::uint64_t{1} << start); // end < 64
-  std::uint64_t blanks = (s.blanks | s.tabs) & run, newlines = s.newlines & run;
-  std::uint64_t breaks = (s.newlines | s.returns) & run, second = newlines & (newlines - 1);
-  std::uint64_t before_break = ((blanks << 1) + (run & ~(blanks | breaks))) & breaks;
-  std::uint64_t last = breaks == 0 ? blanks : blanks & ~below_bit(64 - count_leading_zeros(breaks));
-  std::uint64_t returns = s.returns & run;
-  // (Bitwise on truth values, which compilers keep free of branches: runs
-  // of whitespace of each kind come in no order a processor foresees.)
-  bool leading = (last != 0) & (newlines != 0);
-  bool tab = !leading & ((last & s.tabs) != 0);
-  bool spaces = !leading & !tab & ((last & (last - 1)) != 0);
-  bool blank_lines = (second & (second - 1)) != 0;
-  std::uint32_t kinds = (returns != 0) << carriage_return | (before_break != 0) << trailing_space |
-                        leading << leading_space | tab << tab_between_tokens | spaces << space_run |
-                        blank_lines << ::blank_lines;
-  if ((kinds & ~t.named) != 0) return false;
-  done.found[carriage_return] += sign * static_cast<std::uint64_t>(count_set_bits(returns));
-  done.found[trailing_space] += sign * static_cast<std::uint64_t>(count_set_bits(before_break));
-  done.found[leading_space] += sign * leading;
-  done.found[tab_between_tokens] += sign * tab;
-  done.found[space_run] += sign * spaces;
-  done.found[::blank_lines] += sign * blank_lines;
-  return true;
-}
-
-// count_space_run for all the runs of whitespace in a window at once: those
+// The findings of the runs of whitespace between tokens under
+// space_change_sensitive, as the walk finds them byte by byte: those runs
 // that end where a token of `ends` starts, below `below` (each run lies
-// wholly there). Each finding is learnt by a carry: a bit added one place on
-// from the bytes it starts at runs through the bytes of a class and lands on
-// the first byte after them, which so learns what came last before it. (No
-// carry meets another on its way: it runs through no byte it starts from.)
+// wholly there), added to `done` (`sign` 1) or taken back from it (-1);
+// false, and nothing added, where a kind among them is not named. A newline
+// or carriage return ends the spaces and tabs before it (trailing space);
+// each carriage return is one; the spaces and tabs after the last are
+// leading space after a newline, else a tab or a run of spaces; three
+// newlines make blank lines in a row. (Vertical tabs and form feeds are
+// whitespace of no finding.) Each finding is learnt by a carry: a bit added
+// one place on from the bytes it starts at runs through the bytes of a
+// class and lands on the first byte after them, which so learns what came
+// last before it. (No carry meets another on its way: it runs through no
+// byte it starts from.)
 IN_LINE inline bool count_space_runs(space_masks const &s, std::uint64_t spaces, std::uint64_t ends,
-                                     std::uint64_t below, decade_table const &t,
+                                     std::uint64_t below, decade_table const &t, std::uint64_t sign,
                                      tokens_in_bulk &done) {
   spaces &= below;
   std::uint64_t tabs = s.tabs & below, blanks = (s.blanks & below) | tabs;
@@ -635,13 +605,22 @@ IN_LINE inline bool count_space_runs(space_masks const &s, std::uint64_t spaces,
                         (leading != 0) << leading_space | (tab != 0) << tab_between_tokens |
                         (space_runs != 0) << space_run | (blank_runs != 0) << ::blank_lines;
   if ((kinds & ~t.named) != 0) return false;
-  done.found[carriage_return] += static_cast<std::uint64_t>(count_set_bits(returns));
-  done.found[trailing_space] += static_cast<std::uint64_t>(count_set_bits(trailing));
-  done.found[leading_space] += static_cast<std::uint64_t>(count_set_bits(leading));
-  done.found[tab_between_tokens] += static_cast<std::uint64_t>(count_set_bits(tab));
-  done.found[space_run] += static_cast<std::uint64_t>(count_set_bits(space_runs));
-  done.found[::blank_lines] += static_cast<std::uint64_t>(count_set_bits(blank_runs));
+  done.found[carriage_return] += sign * static_cast<std::uint64_t>(count_set_bits(returns));
+  done.found[trailing_space] += sign * static_cast<std::uint64_t>(count_set_bits(trailing));
+  done.found[leading_space] += sign * static_cast<std::uint64_t>(count_set_bits(leading));
+  done.found[tab_between_tokens] += sign * static_cast<std::uint64_t>(count_set_bits(tab));
+  done.found[space_run] += sign * static_cast<std::uint64_t>(count_set_bits(space_runs));
+  done.found[::blank_lines] += sign * static_cast<std::uint64_t>(count_set_bits(blank_runs));
   return true;
+}
+
+// count_space_runs for the one run of whitespace that starts at bit `at` of
+// the window's whitespace `spaces` (and ends before bit 63).
+inline bool count_space_run(space_masks const &s, std::uint64_t spaces, int at,
+                            decade_table const &t, std::uint64_t sign, tokens_in_bulk &done) {
+  int end = at + count_trailing_zeros(~spaces >> at);
+  return count_space_runs(s, spaces, std::uint64_t{1} << end, below_bit(end) & ~below_bit(at), t,
+                          sign, done);
 }
 
 // Counts the tokens from p while 64 bytes are left of the n at p; p[n] is
@@ -695,10 +674,10 @@ IN_LINE inline tokens_in_bulk count_tokens(char const *p, std::size_t n, decade_
     // named; then the tokens before that, up to the first not taken.
     int stop = limit; // the whitespace after the last token taken
     // (All at once where every kind they hold is named, else run by run.)
-    bool runs_counted = odd_runs == 0 || count_space_runs(s, m.spaces, starts, whole, t, done);
+    bool runs_counted = odd_runs == 0 || count_space_runs(s, m.spaces, starts, whole, t, 1, done);
     for (std::uint64_t left = runs_counted ? 0 : odd_runs; left != 0; left &= left - 1) {
       int at = count_trailing_zeros(left);
-      if (count_space_run(s, at, at + count_trailing_zeros(~m.spaces >> at), t, 1, done)) continue;
+      if (count_space_run(s, m.spaces, at, t, 1, done)) continue;
       stop = at;
       break;
     }
@@ -754,9 +733,7 @@ IN_LINE inline tokens_in_bulk count_tokens(char const *p, std::size_t n, decade_
         int before = ExactSpaces ? 63 - count_leading_zeros(token_ends & below_bit(at)) : at - 1;
         for (std::uint64_t back = odd_runs & below_bit(stop) & ~below_bit(before); back != 0;
              back &= back - 1) {
-          int run = count_trailing_zeros(back);
-          count_space_run(s, run, run + count_trailing_zeros(~m.spaces >> run), t,
-                          ~std::uint64_t{0}, done);
+          count_space_run(s, m.spaces, count_trailing_zeros(back), t, ~std::uint64_t{0}, done);
         }
         stop = before;
         break;
