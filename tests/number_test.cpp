@@ -548,8 +548,8 @@ TEST(NumberReader, ApproximateValues) {
   }
 }
 
-// The table of powers that the approximate values multiply by, filled by the
-// exact value stage: each entry as the scan reads "1e<q>".
+// The table of powers that the approximate values multiply by, written as
+// literals that the compiler reads: each entry as the scan reads "1e<q>".
 TEST(NumberReader, PowersOfTenAsTheScanReadsThem) {
   for (int q = -300; q <= 300; ++q)
     ASSERT_EQ(power_of_ten(q), scanned("1e" + std::to_string(q)).value) << q;

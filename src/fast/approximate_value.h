@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <fast_float/fast_float.h>
 
 #include "numbers/digit_blocks.h"
 #include "numbers/plain_decimal.h"
@@ -26,43 +25,43 @@ constexpr int lowest_q = -power_table_reach;
 constexpr int whole_mantissa_lowest_q = -285;
 constexpr int highest_q = 280;
 
-// 10^q, correctly rounded, for q within power_table_reach of 0. The table is filled at its
-// first use, not before main: most runs never need it. Each entry is the
-// exact stage's value of the text 1eq (plain_decimal_value), which the scan
-// gives too: some 60 instructions, where reading the text costs 150 and the
-// whole table would cost a small run more than its numbers do. (Plain
-// statics, not a guarded one, so that no C++ runtime is needed.)
-struct powers_of_ten_table {
-  double of_ten[2 * power_table_reach + 1]; // 10^(q + power_table_reach)
-  bool filled;
-};
+// The decade of powers 10^-d9 up to 10^-d0, and that of 10^d0 up to 10^d9,
+// as literals: the compiler reads "1e-299" as the scan reads that text,
+// correctly rounded.
+#define BELOW_ONE(d)                                                                               \
+  1e-##d##9, 1e-##d##8, 1e-##d##7, 1e-##d##6, 1e-##d##5, 1e-##d##4, 1e-##d##3, 1e-##d##2,          \
+      1e-##d##1, 1e-##d##0
+#define FROM_ONE(d)                                                                                \
+  1e##d##0, 1e##d##1, 1e##d##2, 1e##d##3, 1e##d##4, 1e##d##5, 1e##d##6, 1e##d##7, 1e##d##8, 1e##d##9
 
-inline powers_of_ten_table &powers_of_ten() {
-  static powers_of_ten_table table;
-  return table;
-}
+// 10^q, correctly rounded, at [q + power_table_reach] for q within
+// power_table_reach of 0. Written out, not worked out at a run's first
+// number: read-only data costs a small run nothing to fill and no pages of
+// its own to write (tests hold every entry to the scan of "1e<q>").
+// clang-format off
+inline constexpr double power_table[] = {
+    1e-300,
+    BELOW_ONE(29), BELOW_ONE(28), BELOW_ONE(27), BELOW_ONE(26), BELOW_ONE(25), BELOW_ONE(24),
+    BELOW_ONE(23), BELOW_ONE(22), BELOW_ONE(21), BELOW_ONE(20), BELOW_ONE(19), BELOW_ONE(18),
+    BELOW_ONE(17), BELOW_ONE(16), BELOW_ONE(15), BELOW_ONE(14), BELOW_ONE(13), BELOW_ONE(12),
+    BELOW_ONE(11), BELOW_ONE(10), BELOW_ONE(9), BELOW_ONE(8), BELOW_ONE(7), BELOW_ONE(6),
+    BELOW_ONE(5), BELOW_ONE(4), BELOW_ONE(3), BELOW_ONE(2), BELOW_ONE(1),
+    1e-9, 1e-8, 1e-7, 1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1,
+    FROM_ONE(), FROM_ONE(1), FROM_ONE(2), FROM_ONE(3), FROM_ONE(4), FROM_ONE(5),
+    FROM_ONE(6), FROM_ONE(7), FROM_ONE(8), FROM_ONE(9), FROM_ONE(10), FROM_ONE(11),
+    FROM_ONE(12), FROM_ONE(13), FROM_ONE(14), FROM_ONE(15), FROM_ONE(16), FROM_ONE(17),
+    FROM_ONE(18), FROM_ONE(19), FROM_ONE(20), FROM_ONE(21), FROM_ONE(22), FROM_ONE(23),
+    FROM_ONE(24), FROM_ONE(25), FROM_ONE(26), FROM_ONE(27), FROM_ONE(28), FROM_ONE(29),
+    1e300};
+// clang-format on
+static_assert(sizeof power_table / sizeof power_table[0] == 2 * power_table_reach + 1,
+              "a power for every q within reach");
 
-// Out of line, so that each use of power_of_ten is a load and a test.
-OUT_OF_LINE inline void fill_powers_of_ten(powers_of_ten_table &table) {
-  static char const one[] = "1";
-  for (int q = -power_table_reach; q <= power_table_reach; ++q) {
-    double &entry = table.of_ten[q + power_table_reach];
-    if (plain_decimal_value({one, 1, 0, q, false}, entry)) continue;
-    // Where that stage cannot decide, the text itself.
-    char text[8] = {'1', 'e', q < 0 ? '-' : '+'};
-    int magnitude = q < 0 ? -q : q;
-    text[3] = static_cast<char>('0' + magnitude / 100);
-    text[4] = static_cast<char>('0' + magnitude / 10 % 10);
-    text[5] = static_cast<char>('0' + magnitude % 10);
-    fast_float::from_chars(text, text + 6, entry);
-  }
-  table.filled = true;
-}
+#undef BELOW_ONE
+#undef FROM_ONE
 
 inline double power_of_ten(int q) {
-  powers_of_ten_table &table = powers_of_ten();
-  if (!table.filled) fill_powers_of_ten(table);
-  return table.of_ten[q + power_table_reach];
+  return power_table[q + power_table_reach];
 }
 
 // How close approximate_value comes: within this relative distance of the
