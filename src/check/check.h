@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "check/answer_files.h"
@@ -133,9 +134,9 @@ inline void print_summary(answer_walk const &w, std::uint32_t answers, int findi
 // releases it.)
 inline byte_reader checked_answer;
 
-// The bulk count's schedule and tables for the problem: off the stack, which
-// judging hosts may keep small, and all zeros without code at start-up.
-inline bulk_schedule checked_bulk;
+// The bulk count's schedule and tables for the problem, from the heap when a
+// check starts, as the findings are (forget_findings says why).
+inline bulk_schedule *checked_bulk = nullptr;
 
 // Checks the problem's answers, paths[0, count), under `settings`, which
 // the options argv[first, argc) gave; `reader_for(i, r)` makes `r` read the
@@ -147,19 +148,21 @@ template <class Reader>
   // A read error or a token too large for memory ends the run as a judge
   // error would, explained on standard error, but with the check's status.
   judge_error_leaves_with = check_trouble_status;
-  forget_findings();
+  if (checked_bulk == nullptr)
+    checked_bulk = static_cast<bulk_schedule *>(std::malloc(sizeof *checked_bulk));
+  if (!forget_findings() || checked_bulk == nullptr) check_trouble({program, ": out of memory"});
   answer_paths = paths;
   tolerance_source sources = tolerance_sources(argc, argv, first);
   describe_tolerances(settings, sources);
   answer_walk walk;
   walk.settings = settings;
-  checked_bulk = bulk_schedule{};
+  *checked_bulk = bulk_schedule{};
   for (std::uint32_t i = 0; i < count; ++i) {
     byte_reader &r = checked_answer;
     r = byte_reader{};
     reader_for(i, r);
     start_answer(walk, i);
-    walk_answer(walk, r, checked_bulk);
+    walk_answer(walk, r, *checked_bulk);
     close_input(r.file);
     free_buffer(r.buf, r.capacity);
     r = byte_reader{};

@@ -9,6 +9,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "support/compiler.h"
@@ -70,8 +71,11 @@ struct finding_group {
   char what[512];
 };
 
-// Off the stack, which judging hosts may keep small.
-inline finding_group finding_groups[finding_kinds];
+// finding_kinds of them, from the heap when a check starts (forget_findings):
+// off the stack, which judging hosts may keep small, and out of the static
+// storage, where a judging run, which never uses them, would find the statics
+// it does use spread over more pages.
+inline finding_group *finding_groups = nullptr;
 inline char quoted_token[32 * 4 + 8];
 
 // Where the findings and the summary go: standard output, unless a test
@@ -160,7 +164,13 @@ inline int print_groups() {
   }
 }
 
-// Forgets the findings of an earlier check (a test runs many in one process).
-inline void forget_findings() {
-  std::memset(finding_groups, 0, sizeof finding_groups);
+// Forgets the findings of an earlier check (a test runs many in one
+// process); false when memory has run out.
+inline bool forget_findings() {
+  if (finding_groups == nullptr)
+    finding_groups =
+        static_cast<finding_group *>(std::malloc(finding_kinds * sizeof *finding_groups));
+  if (finding_groups == nullptr) return false;
+  std::memset(finding_groups, 0, finding_kinds * sizeof *finding_groups);
+  return true;
 }
