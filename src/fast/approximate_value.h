@@ -36,8 +36,8 @@ constexpr int highest_q = 280;
 
 // 10^q, correctly rounded, at [q + power_table_reach] for q within
 // power_table_reach of 0. Written out, not worked out at a run's first
-// number: read-only data costs a small run nothing to fill and no pages of
-// its own to write (tests hold every entry to the scan of "1e<q>").
+// number, which took a small run more instructions than its numbers did
+// (tests hold every entry to the scan of "1e<q>").
 // clang-format off
 inline constexpr double power_table[] = {
     1e-300,
@@ -60,8 +60,31 @@ static_assert(sizeof power_table / sizeof power_table[0] == 2 * power_table_reac
 #undef BELOW_ONE
 #undef FROM_ONE
 
+// The powers as the approximate values read them: a copy of power_table in
+// static storage, made at the first use, not the literals themselves. Read
+// at the literals' fixed address, the pair loops come out of the compiler
+// longer and slower (docs/benchmark.md). (Plain statics, not a guarded one,
+// so that no C++ runtime is needed.)
+struct powers_of_ten_table {
+  double of_ten[2 * power_table_reach + 1];
+  bool filled;
+};
+
+inline powers_of_ten_table &powers_of_ten() {
+  static powers_of_ten_table table;
+  return table;
+}
+
+// Out of line, so that each use of power_of_ten is a load and a test.
+OUT_OF_LINE inline void fill_powers_of_ten(powers_of_ten_table &table) {
+  std::memcpy(table.of_ten, power_table, sizeof table.of_ten);
+  table.filled = true;
+}
+
 inline double power_of_ten(int q) {
-  return power_table[q + power_table_reach];
+  powers_of_ten_table &table = powers_of_ten();
+  if (!table.filled) fill_powers_of_ten(table);
+  return table.of_ten[q + power_table_reach];
 }
 
 // How close approximate_value comes: within this relative distance of the
