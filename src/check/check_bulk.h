@@ -478,11 +478,14 @@ inline std::uint64_t runs_of_at_least(std::uint64_t mask, int k) {
 // are the rest. False where a decimal is neither, or a kind of finding met
 // is not named. A carry from a byte's bit runs through the bits of a run
 // after it and lands on the whitespace that ends its token, where what each
-// token's point and leading digit show meets.
-inline bool decimals_under_tolerance(number_masks const &m, decade_table const &t,
-                                     std::uint64_t starts, std::uint64_t word_starts,
-                                     std::uint64_t malformed, std::uint64_t taken,
-                                     std::uint64_t others, int &fine, int &coarse) {
+// token's point and leading digit show meets. In line, as the count's other
+// window rules are: left to the compiler it went out of line once the
+// program grew, and the check under a tolerance took a third more
+// instructions (docs/benchmark.md).
+IN_LINE inline bool decimals_under_tolerance(number_masks const &m, decade_table const &t,
+                                             std::uint64_t starts, std::uint64_t word_starts,
+                                             std::uint64_t malformed, std::uint64_t taken,
+                                             std::uint64_t others, int &fine, int &coarse) {
   fine = coarse = 0;
   std::uint64_t number_starts = starts & ~word_starts & taken;
   if (number_starts == 0) return true; // words alone
