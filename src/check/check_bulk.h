@@ -214,41 +214,75 @@ struct sixteen_byte_masks {
 };
 
 #if WIDE_BLOCKS_AVX2
-// Bytes from `least` to `most`, both below 0x80: they move to the lowest
-// signed bytes.
-AVX2_FUNCTION inline __m256i bytes_in_range_avx2(__m256i x, char least, char most) {
-  __m256i moved = _mm256_add_epi8(x, _mm256_set1_epi8(static_cast<char>(-128 - least)));
-  return _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(-128 + (most - least) + 1)), moved);
+// The bytes that the 32-byte masks compare with. A range of bytes from
+// `least` to `most`, both below 0x80, is tested as the bytes that its offset
+// moves to the lowest signed bytes, below its bound.
+struct avx2_mask_bytes {
+  bytes32 space_offset, space_bound, blank, digit_offset, digit_bound, zero, point, minus;
+  bytes32 case_bit, printable_offset, printable_bound, start_offset, start_bound, i, n, e, plus,
+      paren;
+};
+
+constexpr bytes32 range_offset(char least) {
+  return all_bytes(-128 - least);
+}
+constexpr bytes32 range_bound(char least, char most) {
+  return all_bytes(-128 + (most - least) + 1);
+}
+
+inline constexpr avx2_mask_bytes avx2_mask_constants = {
+    range_offset('\t'),    range_bound('\t', '\r'), all_bytes(' '),          range_offset('0'),
+    range_bound('0', '9'), all_bytes('0'),          all_bytes('.'),          all_bytes('-'),
+    all_bytes(0x20),       range_offset(0x21),      range_bound(0x21, 0x7E), range_offset('+'),
+    range_bound('+', '9'), all_bytes('i'),          all_bytes('n'),          all_bytes('e'),
+    all_bytes('+'),        all_bytes('(')};
+
+AVX2_FUNCTION inline __m256i bytes_in_range_avx2(__m256i x, bytes32 const &offset,
+                                                 bytes32 const &bound) {
+  return _mm256_cmpgt_epi8(load_bytes32(bound), _mm256_add_epi8(x, load_bytes32(offset)));
+}
+
+AVX2_FUNCTION inline std::uint64_t equal_bits_avx2(__m256i x, bytes32 const &c) {
+  return bits_of_avx2(_mm256_cmpeq_epi8(x, load_bytes32(c)));
 }
 
 // The same, 32 bytes at a time: the masks are most of the count's work.
+// (With their constants read from memory, a window of words takes a sixth
+// fewer instructions: see docs/benchmark.md.)
 struct avx2_masks {
   AVX2_FUNCTION static number_masks numbers(char const *q) {
+    avx2_mask_bytes const *k = constants_in_memory(avx2_mask_constants);
     number_masks m = {0, 0, 0, 0, 0};
     for (int i = 0; i < 64; i += 32) {
       __m256i x = _mm256_loadu_si256(reinterpret_cast<__m256i const *>(q + i));
-      __m256i digit = digit_bytes_avx2(x);
-      m.spaces |= bits_of_avx2(space_bytes_avx2(x)) << i;
+      __m256i digit = bytes_in_range_avx2(x, k->digit_offset, k->digit_bound);
+      __m256i space = _mm256_or_si256(bytes_in_range_avx2(x, k->space_offset, k->space_bound),
+                                      _mm256_cmpeq_epi8(x, load_bytes32(k->blank)));
+      __m256i zero = _mm256_cmpeq_epi8(x, load_bytes32(k->zero));
+      m.spaces |= bits_of_avx2(space) << i;
       m.digits |= bits_of_avx2(digit) << i;
-      m.non_zero |= bits_of_avx2(_mm256_andnot_si256(bytes_equal_to_avx2(x, '0'), digit)) << i;
-      m.points |= bits_of_avx2(bytes_equal_to_avx2(x, '.')) << i;
-      m.minus |= bits_of_avx2(bytes_equal_to_avx2(x, '-')) << i;
+      m.non_zero |= bits_of_avx2(_mm256_andnot_si256(zero, digit)) << i;
+      m.points |= equal_bits_avx2(x, k->point) << i;
+      m.minus |= equal_bits_avx2(x, k->minus) << i;
     }
     return m;
   }
   AVX2_FUNCTION static word_masks words(char const *q) {
+    avx2_mask_bytes const *k = constants_in_memory(avx2_mask_constants);
     word_masks m = {0, 0, 0, 0, 0};
     for (int i = 0; i < 64; i += 32) {
       __m256i x = _mm256_loadu_si256(reinterpret_cast<__m256i const *>(q + i));
-      __m256i lower = _mm256_or_si256(x, _mm256_set1_epi8(0x20));
-      __m256i starts = _mm256_or_si256(
-          bytes_in_range_avx2(x, '+', '9'),
-          _mm256_or_si256(bytes_equal_to_avx2(lower, 'i'), bytes_equal_to_avx2(lower, 'n')));
-      m.printable |= bits_of_avx2(bytes_in_range_avx2(x, 0x21, 0x7E)) << i;
+      __m256i lower = _mm256_or_si256(x, load_bytes32(k->case_bit));
+      __m256i starts =
+          _mm256_or_si256(bytes_in_range_avx2(x, k->start_offset, k->start_bound),
+                          _mm256_or_si256(_mm256_cmpeq_epi8(lower, load_bytes32(k->i)),
+                                          _mm256_cmpeq_epi8(lower, load_bytes32(k->n))));
+      m.printable |= bits_of_avx2(bytes_in_range_avx2(x, k->printable_offset, k->printable_bound))
+                     << i;
       m.number_starts |= bits_of_avx2(starts) << i;
-      m.markers |= bits_of_avx2(bytes_equal_to_avx2(lower, 'e')) << i;
-      m.plus |= bits_of_avx2(bytes_equal_to_avx2(x, '+')) << i;
-      m.parens |= bits_of_avx2(bytes_equal_to_avx2(x, '(')) << i;
+      m.markers |= equal_bits_avx2(lower, k->e) << i;
+      m.plus |= equal_bits_avx2(x, k->plus) << i;
+      m.parens |= equal_bits_avx2(x, k->paren) << i;
     }
     return m;
   }

@@ -64,6 +64,33 @@ inline bool processor_has_avx2() {
   return (extended >> 5 & 1) != 0 && (extended >> 3 & 1) != 0 && (extended >> 8 & 1) != 0;
 }
 
+// 32 copies of one byte: a constant of the loops, kept in a table that they
+// read from memory.
+struct bytes32 {
+  alignas(32) char bytes[32];
+};
+
+constexpr bytes32 all_bytes(int c) {
+  bytes32 b{};
+  for (char &byte : b.bytes) byte = static_cast<char>(c);
+  return b;
+}
+
+AVX2_FUNCTION inline __m256i load_bytes32(bytes32 const &b) {
+  return _mm256_load_si256(reinterpret_cast<__m256i const *>(b.bytes));
+}
+
+// A table of constants through a pointer that the compiler cannot follow.
+// Where a loop uses more constants than the vector registers hold, GCC
+// builds each anew on every pass, in three instructions (an immediate to a
+// register, to a vector register, broadcast); read from the table, each is
+// an operand of the instruction that uses it.
+template <class Table> inline Table const *constants_in_memory(Table const &table) {
+  Table const *at = &table;
+  __asm__("" : "+r"(at));
+  return at;
+}
+
 // Byte tests on 32 bytes, as their 16-byte forms in digit_blocks.h: all ones
 // in each byte that passes, and the bits of those bytes, byte i to bit i.
 AVX2_FUNCTION inline std::uint64_t bits_of_avx2(__m256i found) {
