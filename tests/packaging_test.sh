@@ -50,6 +50,9 @@ static)
   program=$work/build/default_validator
   ! readelf -l "$program" | grep -q INTERP || fail "the static program names a dynamic loader"
   ! readelf -d "$program" | grep -q NEEDED || fail "the static program needs shared libraries"
+  # Its code starts with what every run executes (cmake/code_layout.ld).
+  readelf -SW "$program" | grep -q ' \.text\.every_run ' ||
+    fail "the static program's code is not laid out for small runs"
   ;;
 single)
   # It travels alone: the license and the version are in the file itself.
