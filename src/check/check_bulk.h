@@ -214,51 +214,19 @@ struct sixteen_byte_masks {
 };
 
 #if WIDE_BLOCKS_AVX2
-// The bytes that the 32-byte masks compare with. A range of bytes from
-// `least` to `most`, both below 0x80, is tested as the bytes that its offset
-// moves to the lowest signed bytes, below its bound.
-struct avx2_mask_bytes {
-  bytes32 space_offset, space_bound, blank, digit_offset, digit_bound, zero, point, minus;
-  bytes32 case_bit, printable_offset, printable_bound, start_offset, start_bound, i, n, e, plus,
-      paren;
-};
-
-constexpr bytes32 range_offset(char least) {
-  return all_bytes(-128 - least);
-}
-constexpr bytes32 range_bound(char least, char most) {
-  return all_bytes(-128 + (most - least) + 1);
-}
-
-inline constexpr avx2_mask_bytes avx2_mask_constants = {
-    range_offset('\t'),    range_bound('\t', '\r'), all_bytes(' '),          range_offset('0'),
-    range_bound('0', '9'), all_bytes('0'),          all_bytes('.'),          all_bytes('-'),
-    all_bytes(0x20),       range_offset(0x21),      range_bound(0x21, 0x7E), range_offset('+'),
-    range_bound('+', '9'), all_bytes('i'),          all_bytes('n'),          all_bytes('e'),
-    all_bytes('+'),        all_bytes('(')};
-
-AVX2_FUNCTION inline __m256i bytes_in_range_avx2(__m256i x, bytes32 const &offset,
-                                                 bytes32 const &bound) {
-  return _mm256_cmpgt_epi8(load_bytes32(bound), _mm256_add_epi8(x, load_bytes32(offset)));
-}
-
-AVX2_FUNCTION inline std::uint64_t equal_bits_avx2(__m256i x, bytes32 const &c) {
-  return bits_of_avx2(_mm256_cmpeq_epi8(x, load_bytes32(c)));
-}
-
 // The same, 32 bytes at a time: the masks are most of the count's work.
 // (With their constants read from memory, a window of words takes a sixth
 // fewer instructions: see docs/benchmark.md.)
 struct avx2_masks {
   AVX2_FUNCTION static number_masks numbers(char const *q) {
-    avx2_mask_bytes const *k = constants_in_memory(avx2_mask_constants);
+    wide_mask_bytes const *k = constants_in_memory(wide_mask_constants);
     number_masks m = {0, 0, 0, 0, 0};
     for (int i = 0; i < 64; i += 32) {
       __m256i x = _mm256_loadu_si256(reinterpret_cast<__m256i const *>(q + i));
       __m256i digit = bytes_in_range_avx2(x, k->digit_offset, k->digit_bound);
       __m256i space = _mm256_or_si256(bytes_in_range_avx2(x, k->space_offset, k->space_bound),
-                                      _mm256_cmpeq_epi8(x, load_bytes32(k->blank)));
-      __m256i zero = _mm256_cmpeq_epi8(x, load_bytes32(k->zero));
+                                      bytes_equal_to_avx2(x, k->blank));
+      __m256i zero = bytes_equal_to_avx2(x, k->zero);
       m.spaces |= bits_of_avx2(space) << i;
       m.digits |= bits_of_avx2(digit) << i;
       m.non_zero |= bits_of_avx2(_mm256_andnot_si256(zero, digit)) << i;
@@ -268,15 +236,14 @@ struct avx2_masks {
     return m;
   }
   AVX2_FUNCTION static word_masks words(char const *q) {
-    avx2_mask_bytes const *k = constants_in_memory(avx2_mask_constants);
+    wide_mask_bytes const *k = constants_in_memory(wide_mask_constants);
     word_masks m = {0, 0, 0, 0, 0};
     for (int i = 0; i < 64; i += 32) {
       __m256i x = _mm256_loadu_si256(reinterpret_cast<__m256i const *>(q + i));
       __m256i lower = _mm256_or_si256(x, load_bytes32(k->case_bit));
-      __m256i starts =
-          _mm256_or_si256(bytes_in_range_avx2(x, k->start_offset, k->start_bound),
-                          _mm256_or_si256(_mm256_cmpeq_epi8(lower, load_bytes32(k->i)),
-                                          _mm256_cmpeq_epi8(lower, load_bytes32(k->n))));
+      __m256i starts = _mm256_or_si256(
+          bytes_in_range_avx2(x, k->start_offset, k->start_bound),
+          _mm256_or_si256(bytes_equal_to_avx2(lower, k->i), bytes_equal_to_avx2(lower, k->n)));
       m.printable |= bits_of_avx2(bytes_in_range_avx2(x, k->printable_offset, k->printable_bound))
                      << i;
       m.number_starts |= bits_of_avx2(starts) << i;

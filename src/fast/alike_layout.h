@@ -41,16 +41,23 @@ inline layout_masks layout_masks_of(char const *j, char const *t) {
 #if WIDE_BLOCKS_AVX2
 // The same, 32 bytes at a time.
 AVX2_FUNCTION inline layout_masks layout_masks_avx2(char const *j, char const *t) {
+  wide_mask_bytes const *k = constants_in_memory(wide_mask_constants);
   layout_masks m = {0, 0, 0, 0, 0, 0, 0};
   for (int i = 0; i < 64; i += 32) {
     __m256i x = _mm256_loadu_si256(reinterpret_cast<__m256i const *>(j + i));
     __m256i y = _mm256_loadu_si256(reinterpret_cast<__m256i const *>(t + i));
-    m.digits |= bits_of_avx2(digit_bytes_avx2(x)) << i;
-    m.points |= bits_of_avx2(bytes_equal_to_avx2(x, '.')) << i;
-    m.minus |= bits_of_avx2(bytes_equal_to_avx2(x, '-')) << i;
-    m.spaces |= bits_of_avx2(space_bytes_avx2(x)) << i;
-    m.letters |= bits_of_avx2(exponent_or_n_bytes_avx2(x)) << i;
-    m.team_digits |= bits_of_avx2(digit_bytes_avx2(y)) << i;
+    __m256i lower = _mm256_or_si256(x, load_bytes32(k->case_bit));
+    __m256i space = _mm256_or_si256(bytes_in_range_avx2(x, k->space_offset, k->space_bound),
+                                    bytes_equal_to_avx2(x, k->blank));
+    __m256i letter = _mm256_or_si256(
+        bytes_equal_to_avx2(lower, k->n),
+        _mm256_or_si256(bytes_equal_to_avx2(lower, k->e), bytes_equal_to_avx2(lower, k->p)));
+    m.digits |= bits_of_avx2(bytes_in_range_avx2(x, k->digit_offset, k->digit_bound)) << i;
+    m.points |= equal_bits_avx2(x, k->point) << i;
+    m.minus |= equal_bits_avx2(x, k->minus) << i;
+    m.spaces |= bits_of_avx2(space) << i;
+    m.letters |= bits_of_avx2(letter) << i;
+    m.team_digits |= bits_of_avx2(bytes_in_range_avx2(y, k->digit_offset, k->digit_bound)) << i;
     m.equal |= bits_of_avx2(_mm256_cmpeq_epi8(x, y)) << i;
   }
   return m;

@@ -91,6 +91,43 @@ template <class Table> inline Table const *constants_in_memory(Table const &tabl
   return at;
 }
 
+// The bytes that the masks of 64-byte windows compare with (the check's
+// bulk count, the alike layouts), read through constants_in_memory. A range
+// of bytes from `least` to `most`, both below 0x80, is tested as the bytes
+// that its offset moves to the lowest signed bytes, below its bound.
+struct wide_mask_bytes {
+  bytes32 space_offset, space_bound, blank, digit_offset, digit_bound, zero, point, minus;
+  bytes32 case_bit, printable_offset, printable_bound, start_offset, start_bound;
+  bytes32 i, n, e, p, plus, paren;
+};
+
+constexpr bytes32 range_offset(char least) {
+  return all_bytes(-128 - least);
+}
+constexpr bytes32 range_bound(char least, char most) {
+  return all_bytes(-128 + (most - least) + 1);
+}
+
+inline constexpr wide_mask_bytes wide_mask_constants = {
+    range_offset('\t'),    range_bound('\t', '\r'), all_bytes(' '),          range_offset('0'),
+    range_bound('0', '9'), all_bytes('0'),          all_bytes('.'),          all_bytes('-'),
+    all_bytes(0x20),       range_offset(0x21),      range_bound(0x21, 0x7E), range_offset('+'),
+    range_bound('+', '9'), all_bytes('i'),          all_bytes('n'),          all_bytes('e'),
+    all_bytes('p'),        all_bytes('+'),          all_bytes('(')};
+
+AVX2_FUNCTION inline __m256i bytes_in_range_avx2(__m256i x, bytes32 const &offset,
+                                                 bytes32 const &bound) {
+  return _mm256_cmpgt_epi8(load_bytes32(bound), _mm256_add_epi8(x, load_bytes32(offset)));
+}
+
+AVX2_FUNCTION inline __m256i bytes_equal_to_avx2(__m256i x, bytes32 const &c) {
+  return _mm256_cmpeq_epi8(x, load_bytes32(c));
+}
+
+AVX2_FUNCTION inline std::uint64_t equal_bits_avx2(__m256i x, bytes32 const &c) {
+  return static_cast<unsigned>(_mm256_movemask_epi8(bytes_equal_to_avx2(x, c)));
+}
+
 // Byte tests on 32 bytes, as their 16-byte forms in digit_blocks.h: all ones
 // in each byte that passes, and the bits of those bytes, byte i to bit i.
 AVX2_FUNCTION inline std::uint64_t bits_of_avx2(__m256i found) {
