@@ -223,11 +223,9 @@ struct avx2_masks {
     number_masks m = {0, 0, 0, 0, 0};
     for (int i = 0; i < 64; i += 32) {
       __m256i x = _mm256_loadu_si256(reinterpret_cast<__m256i const *>(q + i));
-      __m256i digit = bytes_in_range_avx2(x, k->digit_offset, k->digit_bound);
-      __m256i space = _mm256_or_si256(bytes_in_range_avx2(x, k->space_offset, k->space_bound),
-                                      bytes_equal_to_avx2(x, k->blank));
+      __m256i digit = digit_bytes_avx2(x, k);
       __m256i zero = bytes_equal_to_avx2(x, k->zero);
-      m.spaces |= bits_of_avx2(space) << i;
+      m.spaces |= bits_of_avx2(space_bytes_avx2(x, k)) << i;
       m.digits |= bits_of_avx2(digit) << i;
       m.non_zero |= bits_of_avx2(_mm256_andnot_si256(zero, digit)) << i;
       m.points |= equal_bits_avx2(x, k->point) << i;

@@ -128,6 +128,16 @@ AVX2_FUNCTION inline std::uint64_t equal_bits_avx2(__m256i x, bytes32 const &c) 
   return static_cast<unsigned>(_mm256_movemask_epi8(bytes_equal_to_avx2(x, c)));
 }
 
+// Digits and whitespace (as in digit_blocks.h), from the table.
+AVX2_FUNCTION inline __m256i digit_bytes_avx2(__m256i x, wide_mask_bytes const *k) {
+  return bytes_in_range_avx2(x, k->digit_offset, k->digit_bound);
+}
+
+AVX2_FUNCTION inline __m256i space_bytes_avx2(__m256i x, wide_mask_bytes const *k) {
+  return _mm256_or_si256(bytes_in_range_avx2(x, k->space_offset, k->space_bound),
+                         bytes_equal_to_avx2(x, k->blank));
+}
+
 // Byte tests on 32 bytes, as their 16-byte forms in digit_blocks.h: all ones
 // in each byte that passes, and the bits of those bytes, byte i to bit i.
 AVX2_FUNCTION inline std::uint64_t bits_of_avx2(__m256i found) {
