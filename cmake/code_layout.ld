@@ -8,12 +8,12 @@
    static build also the C library's start-up, the resolvers of its string
    functions, and what a small run calls of it.
 
-   The list was taken from a trace of the small runs of bench/per_run (every
-   instruction executed, under gdb, mapped to its function and to the member
-   of libc.a that holds it). A name that matches nothing, in a C library of
-   another version or after a function is renamed, leaves that code where the
-   linker puts it: the program is the same, only its layout differs.
-   bench/per_run shows the page faults of each run. */
+   The list is what bench/trace_small_runs prints: the functions that the
+   small runs of bench/per_run execute (every instruction under gdb), and
+   the members of libc.a that hold them. A name that matches nothing, in a C
+   library of another version or after a function is renamed, leaves that
+   code where the linker puts it: the program is the same, only its layout
+   differs. bench/per_run shows the page faults of each run. */
 
 SECTIONS
 {
