@@ -46,15 +46,11 @@ AVX2_FUNCTION inline layout_masks layout_masks_avx2(char const *j, char const *t
   for (int i = 0; i < 64; i += 32) {
     __m256i x = _mm256_loadu_si256(reinterpret_cast<__m256i const *>(j + i));
     __m256i y = _mm256_loadu_si256(reinterpret_cast<__m256i const *>(t + i));
-    __m256i lower = _mm256_or_si256(x, load_bytes32(k->case_bit));
-    __m256i letter = _mm256_or_si256(
-        bytes_equal_to_avx2(lower, k->n),
-        _mm256_or_si256(bytes_equal_to_avx2(lower, k->e), bytes_equal_to_avx2(lower, k->p)));
     m.digits |= bits_of_avx2(digit_bytes_avx2(x, k)) << i;
     m.points |= equal_bits_avx2(x, k->point) << i;
     m.minus |= equal_bits_avx2(x, k->minus) << i;
     m.spaces |= bits_of_avx2(space_bytes_avx2(x, k)) << i;
-    m.letters |= bits_of_avx2(letter) << i;
+    m.letters |= bits_of_avx2(exponent_or_n_bytes_avx2(x, k)) << i;
     m.team_digits |= bits_of_avx2(digit_bytes_avx2(y, k)) << i;
     m.equal |= bits_of_avx2(_mm256_cmpeq_epi8(x, y)) << i;
   }

@@ -128,7 +128,8 @@ AVX2_FUNCTION inline std::uint64_t equal_bits_avx2(__m256i x, bytes32 const &c) 
   return static_cast<unsigned>(_mm256_movemask_epi8(bytes_equal_to_avx2(x, c)));
 }
 
-// Digits and whitespace (as in digit_blocks.h), from the table.
+// Digits, whitespace and exponent letters (as in digit_blocks.h), from the
+// table.
 AVX2_FUNCTION inline __m256i digit_bytes_avx2(__m256i x, wide_mask_bytes const *k) {
   return bytes_in_range_avx2(x, k->digit_offset, k->digit_bound);
 }
@@ -136,6 +137,14 @@ AVX2_FUNCTION inline __m256i digit_bytes_avx2(__m256i x, wide_mask_bytes const *
 AVX2_FUNCTION inline __m256i space_bytes_avx2(__m256i x, wide_mask_bytes const *k) {
   return _mm256_or_si256(bytes_in_range_avx2(x, k->space_offset, k->space_bound),
                          bytes_equal_to_avx2(x, k->blank));
+}
+
+// n, e or p in either case: the letters of a number's exponent, and of nan.
+AVX2_FUNCTION inline __m256i exponent_or_n_bytes_avx2(__m256i x, wide_mask_bytes const *k) {
+  __m256i lower = _mm256_or_si256(x, load_bytes32(k->case_bit));
+  return _mm256_or_si256(
+      bytes_equal_to_avx2(lower, k->n),
+      _mm256_or_si256(bytes_equal_to_avx2(lower, k->e), bytes_equal_to_avx2(lower, k->p)));
 }
 
 // Byte tests on 32 bytes, as their 16-byte forms in digit_blocks.h: all ones
@@ -148,24 +157,14 @@ AVX2_FUNCTION inline __m256i bytes_equal_to_avx2(__m256i x, char c) {
   return _mm256_cmpeq_epi8(x, _mm256_set1_epi8(c));
 }
 
-AVX2_FUNCTION inline __m256i digit_bytes_avx2(__m256i x) {
-  // '0' to '9' move to the ten lowest signed bytes.
-  return _mm256_cmpgt_epi8(_mm256_set1_epi8(-128 + 10),
-                           _mm256_add_epi8(x, _mm256_set1_epi8(static_cast<char>(0x80 - '0'))));
-}
-
+// The same tests where the compiler sees the table's values: loops with
+// vector registers to spare keep them there.
 AVX2_FUNCTION inline __m256i space_bytes_avx2(__m256i x) {
-  // '\t' to '\r' move to the five lowest signed bytes.
-  __m256i moved = _mm256_add_epi8(x, _mm256_set1_epi8(static_cast<char>(0x80 - '\t')));
-  return _mm256_or_si256(_mm256_cmpgt_epi8(_mm256_set1_epi8(-128 + 5), moved),
-                         bytes_equal_to_avx2(x, ' '));
+  return space_bytes_avx2(x, &wide_mask_constants);
 }
 
 AVX2_FUNCTION inline __m256i exponent_or_n_bytes_avx2(__m256i x) {
-  __m256i lower = _mm256_or_si256(x, _mm256_set1_epi8(0x20));
-  return _mm256_or_si256(
-      bytes_equal_to_avx2(lower, 'n'),
-      _mm256_or_si256(bytes_equal_to_avx2(lower, 'e'), bytes_equal_to_avx2(lower, 'p')));
+  return exponent_or_n_bytes_avx2(x, &wide_mask_constants);
 }
 
 // As lower_case_sse2 (digit_blocks.h), 32 bytes.
