@@ -174,6 +174,10 @@ std::vector<std::vector<std::string>> const option_sets = {
     {"float_absolute_tolerance", "1e-3"},
     {"float_relative_tolerance", "1e-9"},
     {"float_relative_tolerance", "1e-300"},
+    // Runs of more than 16 bytes: decimals too coarse for an absolute
+    // tolerance of 0.5 in every decade, fraction digits enough for 1e-17.
+    {"float_absolute_tolerance", "0.5"},
+    {"float_tolerance", "1e-17"},
     {"case_sensitive", "float_absolute_tolerance", "1e-8"},
     {"space_change_sensitive"},
     {"space_change_sensitive", "float_tolerance", "1e-6"}};
@@ -280,6 +284,27 @@ TEST(CheckBulk, TakesAnAnswerOfTakenTokensToItsLastWindow) {
         ASSERT_LT(text.size() - done.length, 64u + 80u + 10u)
             << form.name << ": stopped early in " << testing::PrintToString(text);
       }
+    }
+  }
+}
+
+// The runs of ones that the count's spans are found by, for every length
+// and masks dense and sparse, against their definition bit by bit.
+TEST(CheckBulk, FindsRunsOfOnesOfEveryLength) {
+  std::mt19937_64 r(33);
+  for (int k = 1; k <= 64; ++k) {
+    run_steps steps = steps_for_runs(k);
+    for (int round = 0; round < 3000; ++round) {
+      std::uint64_t mask = r();
+      for (int more = round % 5; more > 0; --more) mask |= r();
+      if (round % 7 == 0) mask = ~std::uint64_t{0} >> (round % 64) << (r() % 8);
+      std::uint64_t expected = 0;
+      for (int i = 0; i + k <= 64; ++i) {
+        bool all = true;
+        for (int j = i; j < i + k; ++j) all = all && (mask >> j & 1) != 0;
+        expected |= std::uint64_t{all} << i;
+      }
+      ASSERT_EQ(runs_of_at_least(mask, steps), expected) << "k " << k << ", mask " << mask;
     }
   }
 }

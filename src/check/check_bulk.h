@@ -60,6 +60,38 @@ inline bool coarse_by_decade(comparison_settings const &s, int unit_exponent,
          spacing_settled_by_decade(s, leading_exponent);
 }
 
+// The steps that find where a mask has k ones in a row (k from 1 to 64),
+// worked out once for the run: each ANDs the mask with itself shifted
+// right, which doubles the ones each bit stands for (or adds those still
+// missing); a shift of 0 changes nothing. Four steps reach 16 ones, the
+// most that any tolerance from 1e-15 to 0.1 asks for; the last two are taken
+// only for longer runs. (Fewer instructions than a loop over k's powers of
+// two, a tenth fewer for short_scientific under a tolerance: see
+// docs/benchmark.md.)
+struct run_steps {
+  int shift[6];
+  bool beyond_four; // k above 16
+};
+
+constexpr run_steps steps_for_runs(int k) {
+  run_steps steps = {};
+  int have = 1;
+  for (int &shift : steps.shift) {
+    shift = std::min(have, k - have);
+    have += shift;
+  }
+  steps.beyond_four = k > 16;
+  return steps;
+}
+
+// Bit i set where `mask` has k ones from bit i on: `steps` for k.
+inline std::uint64_t runs_of_at_least(std::uint64_t mask, run_steps const &steps) {
+  for (int i = 0; i < 4; ++i) mask &= mask >> steps.shift[i];
+  if (steps.beyond_four)
+    for (int i = 4; i < 6; ++i) mask &= mask >> steps.shift[i];
+  return mask;
+}
+
 // settled_by_decade and coarse_by_decade for the usual decimals: bit k of
 // fine[leading_exponent + 64] (and of coarse[...]) for the unit 10^-k, k
 // from 0 to 63. Beside them, for the integers under a tolerance: bit L of
@@ -86,6 +118,8 @@ struct decade_table {
   // decade, where its fraction digits are fewer than fine_fraction_digits
   // (0 where one byte does not).
   int coarse_span;
+  // The steps for runs of fine_fraction_digits, fine_span and coarse_span + 1.
+  run_steps fraction_steps, fine_span_steps, coarse_span_steps;
   std::uint32_t named;
 };
 
@@ -138,6 +172,9 @@ inline void fill_decade_table(comparison_settings const &s, decade_table &t) {
     }
     if (coarse_everywhere) t.coarse_span = span;
   }
+  t.fraction_steps = steps_for_runs(std::min(std::max(t.fine_fraction_digits, 1), 64));
+  t.fine_span_steps = steps_for_runs(std::min(t.fine_span, 64));
+  t.coarse_span_steps = steps_for_runs(std::min(t.coarse_span + 1, 64));
   t.named = 0;
 }
 
@@ -460,13 +497,6 @@ inline bool text_decimals_of_digits(number_masks const &m, std::uint64_t starts,
   return true;
 }
 
-// Bit i set where `mask` has k ones from bit i on (k from 1 to 64).
-inline std::uint64_t runs_of_at_least(std::uint64_t mask, int k) {
-  int have = 1;
-  for (; have * 2 <= k; have *= 2) mask &= mask >> have;
-  return have < k ? mask & mask >> (k - have) : mask;
-}
-
 // The decimals under a tolerance in the bytes `taken` (whole tokens and the
 // whitespace after each), where every token there is [-] digits [. digits]
 // with a digit other than 0 (no byte malformed, none of `others`) and the
@@ -501,15 +531,17 @@ IN_LINE inline bool decimals_under_tolerance(number_masks const &m, decade_table
   int numbers = count_set_bits(number_starts), f = t.fine_fraction_digits;
   std::uint64_t fine_ends = points, coarse_ends = 0;
   std::uint64_t fine_fractions = points == 0 || f == 0 ? points
-                                 : f >= 64             ? 0
-                                                       : points & runs_of_at_least(digits, f) >> 1;
+                                 : f >= 64
+                                     ? 0
+                                     : points & runs_of_at_least(digits, t.fraction_steps) >> 1;
   if (fine_fractions != points) {
     std::uint64_t token_bytes = ~m.spaces;
-    std::uint64_t fine_spans = t.fine_span > 64 ? 0 : runs_of_at_least(token_bytes, t.fine_span);
+    std::uint64_t fine_spans =
+        t.fine_span > 64 ? 0 : runs_of_at_least(token_bytes, t.fine_span_steps);
     if (count_set_bits(points) != numbers || (leading & ~fine_spans & taken) != 0) {
       std::uint64_t coarse_spans = t.coarse_span >= 64
                                        ? ~std::uint64_t{0}
-                                       : ~runs_of_at_least(token_bytes, t.coarse_span + 1);
+                                       : ~runs_of_at_least(token_bytes, t.coarse_span_steps);
       std::uint64_t decimals = ((points << 1) + digits) & m.spaces & taken;
       fine_ends = decimals & ((((fine_fractions << 1) + digits) & m.spaces) |
                               (((leading & fine_spans) + token_bytes) & m.spaces));
@@ -692,7 +724,7 @@ IN_LINE inline tokens_in_bulk count_tokens(char const *p, std::size_t n, decade_
     if (letter_starts != 0) {
       std::uint64_t inner = ~m.spaces;
       std::uint64_t three_bytes = inner >> 1 & inner >> 2 & m.spaces >> 3;
-      std::uint64_t eight_bytes = runs_of_at_least(inner, 8) & m.spaces >> 8;
+      std::uint64_t eight_bytes = runs_of_at_least(inner, steps_for_runs(8)) & m.spaces >> 8;
       uncertain = letter_starts & (three_bytes | eight_bytes | w.parens >> 3);
     }
     word_starts |= letter_starts & ~uncertain;
