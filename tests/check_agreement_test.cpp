@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "agreement.h"
+#include "case_tables.h"
 #include "check/check.h"
 #include "check_cases.h"
 #include "in_process.h"
@@ -96,15 +97,14 @@ check_paths_agree(std::vector<std::string> const &answers, std::vector<std::stri
   return testing::AssertionSuccess();
 }
 
-class CheckAgreement : public testing::TestWithParam<check_case> {};
+class CheckAgreement : public testing::TestWithParam<case_at<check_case>> {};
 
 TEST_P(CheckAgreement, EveryPathPrintsTheSame) {
-  check_case const &c = GetParam();
+  check_case const &c = *GetParam();
   EXPECT_TRUE(check_paths_agree({c.answer}, c.options));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CheckAgreement, testing::ValuesIn(check_cases),
-                         [](auto const &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, CheckAgreement, cases_of(check_cases), name_of_case());
 
 // Answers of decimals (most with digits enough, for the bulk count), now and
 // then another token, in lines and gaps of every kind.

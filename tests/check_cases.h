@@ -55,7 +55,7 @@ inline std::string repeated(std::string const &line, int times) {
   return text;
 }
 
-inline std::vector<check_case> const check_cases = {
+inline check_case const check_cases[] = {
     {"CleanWithoutOptions", "1 -25 abc\n", {}, {}, "3 tokens, 2 numbers, 0 findings"},
     {"CleanUnderATolerance",
      "3.14159265 abc\n",

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "case_tables.h"
 #include "check_cases.h"
 #include "run_program.h"
 
@@ -27,10 +28,10 @@ std::vector<std::string> check_command(std::string const &path,
   return args;
 }
 
-class Check : public testing::TestWithParam<check_case> {};
+class Check : public testing::TestWithParam<case_at<check_case>> {};
 
 TEST_P(Check, NamesEachTrapAndShowsItIsReal) {
-  check_case const &c = GetParam();
+  check_case const &c = *GetParam();
   std::string dir = scratch_directory();
   std::string path = dir + "judge.ans";
   write_file(path, c.answer);
@@ -48,8 +49,7 @@ TEST_P(Check, NamesEachTrapAndShowsItIsReal) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Findings, Check, testing::ValuesIn(check_cases),
-                         [](auto const &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Findings, Check, cases_of(check_cases), name_of_case());
 
 // Trouble is no finding: exit 2, nothing on standard output, the reason on
 // standard error.

@@ -116,7 +116,7 @@ inline std::string const ten_to_308 =
     "588559043338384466165001178426897626212945177628091195786707458122783970171784415105291802893"
     "207873272974885715430223118336.000000";
 
-inline std::vector<comparison_case> const comparison_cases = {
+inline comparison_case const comparison_cases[] = {
     // Tokens as text: whitespace of any amount and kind is skipped.
     {"both_empty", "", "", {}, 42, correct},
     {"empty_judge_whitespace_team", "", " \n\t\r\v\f", {}, 42, correct},

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "agreement.h"
+#include "case_tables.h"
 #include "comparison/compare.h"
 #include "comparison_cases.h"
 #include "fast/fast_compare.h"
@@ -13,10 +14,10 @@
 
 namespace {
 
-class InProcess : public testing::TestWithParam<comparison_case> {};
+class InProcess : public testing::TestWithParam<case_at<comparison_case>> {};
 
 TEST_P(InProcess, GivesVerdictAndMessage) {
-  comparison_case const &c = GetParam();
+  comparison_case const &c = *GetParam();
   // Long cases go a byte at a time and in 64 KiB reads: the sizes between
   // add only time there, every token already crossing a refill.
   bool long_case = c.judge.size() + c.team.size() > 4096;
@@ -32,17 +33,16 @@ TEST_P(InProcess, GivesVerdictAndMessage) {
   EXPECT_EQ(plain.explanation.size() > first_line(plain.explanation).size(), c.status == 43);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, InProcess, testing::ValuesIn(comparison_cases),
-                         [](auto const &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, InProcess, cases_of(comparison_cases), name_of_case());
 
 // Every path meets a read error at every position of the small cases, in
 // either input: each gives the judge error, or the verdict and message that
 // the whole inputs give. Nothing in the feedback file or the status may go
 // ahead of the bytes read.
-class ReadErrorAnywhere : public testing::TestWithParam<comparison_case> {};
+class ReadErrorAnywhere : public testing::TestWithParam<case_at<comparison_case>> {};
 
 TEST_P(ReadErrorAnywhere, IsAJudgeErrorUnlessTheMessageStands) {
-  comparison_case const &c = GetParam();
+  comparison_case const &c = *GetParam();
   comparison_settings const s = settings_for(c.options);
   std::size_t team_buffer;
   run_outcome const whole = run_path(compare_plain, s, c.judge, c.team, std::size_t{1} << 16,
@@ -67,15 +67,15 @@ TEST_P(ReadErrorAnywhere, IsAJudgeErrorUnlessTheMessageStands) {
 }
 
 // The cases short enough to cut at every byte, whose inputs read to their end.
-std::vector<comparison_case> cases_to_cut() {
-  std::vector<comparison_case> cut;
+std::vector<case_at<comparison_case>> cases_to_cut() {
+  std::vector<case_at<comparison_case>> cut;
   for (comparison_case const &c : comparison_cases)
-    if (!c.team_read_fails && c.judge.size() + c.team.size() <= 256) cut.push_back(c);
+    if (!c.team_read_fails && c.judge.size() + c.team.size() <= 256) cut.push_back({&c});
   return cut;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReadErrorAnywhere, testing::ValuesIn(cases_to_cut()),
-                         [](auto const &info) { return std::string(info.param.name); });
+                         name_of_case());
 
 // A message quoting a team token is written while the token is read; when the
 // team output then fails to read, the judge error's message stands alone.

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <tuple>
 
+#include "case_tables.h"
 #include "comparison_cases.h"
 #include "run_program.h"
 
@@ -31,14 +32,13 @@ void expect_outcome(comparison_case const &c, standard_input::kind team_through)
   EXPECT_EQ(result.standard_output, "");
 }
 
-class EndToEnd : public testing::TestWithParam<comparison_case> {};
+class EndToEnd : public testing::TestWithParam<case_at<comparison_case>> {};
 
 TEST_P(EndToEnd, GivesVerdictAndMessage) {
-  expect_outcome(GetParam(), standard_input::kind::file);
+  expect_outcome(*GetParam(), standard_input::kind::file);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, EndToEnd, testing::ValuesIn(comparison_cases),
-                         [](auto const &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, EndToEnd, cases_of(comparison_cases), name_of_case());
 
 std::string every_byte() {
   std::string s;
@@ -80,10 +80,6 @@ struct shape {
   char const *name;
   comparison_case (*make)();
 };
-
-void PrintTo(shape const &s, std::ostream *out) {
-  *out << s.name;
-}
 
 shape const team_output_shapes[] = {
     {"every_byte_value",
@@ -141,14 +137,13 @@ shape const team_output_shapes[] = {
      }},
 };
 
-class Shapes : public testing::TestWithParam<shape> {};
+class Shapes : public testing::TestWithParam<case_at<shape>> {};
 
 TEST_P(Shapes, GivesVerdictAndMessage) {
-  expect_outcome(GetParam().make(), standard_input::kind::file);
+  expect_outcome(GetParam()->make(), standard_input::kind::file);
 }
 
-INSTANTIATE_TEST_SUITE_P(TeamOutput, Shapes, testing::ValuesIn(team_output_shapes),
-                         [](auto const &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(TeamOutput, Shapes, cases_of(team_output_shapes), name_of_case());
 
 // Many judging systems pass the team output through a pipe. Its writer's
 // close is the end of the input, not a read error, also after many reads.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "case_tables.h"
 #include "comparison_cases.h"
 #include "run_program.h"
 
@@ -24,7 +25,7 @@ struct explained_case {
 
 std::string const aaa(60, 'a');
 
-std::vector<explained_case> const explained_cases = {
+explained_case const explained_cases[] = {
     {"string_in_a_line",
      "1 2 abc 4\n",
      "1 2 abd 4\n",
@@ -339,16 +340,12 @@ std::vector<explained_case> const explained_cases = {
      "  the team output ends where the judge answer goes on with \"two\"\n"},
 };
 
-void PrintTo(explained_case const &c, std::ostream *out) {
-  *out << c.name;
-}
-
-class Explanation : public testing::TestWithParam<explained_case> {};
+class Explanation : public testing::TestWithParam<case_at<explained_case>> {};
 
 // The same lines whether the team output is a file or a pipe, whose bytes
 // after the difference are read ahead only to show them.
 TEST_P(Explanation, SaysWhereAndWhy) {
-  explained_case const &c = GetParam();
+  explained_case const &c = *GetParam();
   for (auto through : {standard_input::kind::file, standard_input::kind::pipe}) {
     std::string dir = scratch_directory();
     process_result r = run_on(dir, c.judge, c.team, c.options, through);
@@ -357,8 +354,7 @@ TEST_P(Explanation, SaysWhereAndWhy) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, Explanation, testing::ValuesIn(explained_cases),
-                         [](auto const &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, Explanation, cases_of(explained_cases), name_of_case());
 
 // Notes on the run's setup come whatever the verdict, after the message.
 TEST(SetupNote, FeedbackPrefixThatIsADirectoryWithoutItsSlash) {

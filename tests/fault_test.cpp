@@ -4,6 +4,7 @@
 // program could not reach, and each says why where it can.
 #include <gtest/gtest.h>
 
+#include "case_tables.h"
 #include "run_program.h"
 
 #if !defined(_WIN32)
@@ -154,10 +155,6 @@ struct long_token_shape {
   std::string before, filler, after;
   std::vector<std::string> options;
 };
-
-void PrintTo(long_token_shape const &shape, std::ostream *out) {
-  *out << shape.name;
-}
 
 std::string team_output(long_token_shape const &shape, std::size_t repeats) {
   std::string team = shape.before;
@@ -327,7 +324,7 @@ std::string feedback_cut_short(std::string const &dir) {
 // a file-size limit too, the verdict stands and the file holds as much of that
 // message as fits: never a draft, so a long number that is accepted leaves
 // "Correct output".
-class LongTeamToken : public testing::TestWithParam<long_token_shape> {
+class LongTeamToken : public testing::TestWithParam<case_at<long_token_shape>> {
 protected:
   std::string dir = scratch_directory();
   void TearDown() override { std::remove((dir + "judgemessage.txt").c_str()); }
@@ -335,7 +332,7 @@ protected:
   // `token_bytes`: the long token's size, far above the memory the program
   // needs or the file-size limit that the test sets.
   void expect_plain_verdict(bool feedback_limited, std::size_t token_bytes) {
-    long_token_shape const &shape = GetParam();
+    long_token_shape const &shape = *GetParam();
     std::size_t repeats = token_bytes / shape.filler.size();
     expected_message expected = expected_at(shape, repeats);
     std::size_t kept = expected.size;
@@ -386,8 +383,7 @@ TEST_P(LongTeamToken, KeepsTheVerdictUnderAFileSizeLimit) {
   expect_plain_verdict(true, 8 * feedback_size_limit);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, LongTeamToken, testing::ValuesIn(long_token_shapes),
-                         [](auto const &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shapes, LongTeamToken, cases_of(long_token_shapes), name_of_case());
 
 // The plumbing of judging hosts: standard error a pipe that nobody reads, or
 // closed, and standard output closed. The message is whole in its file and

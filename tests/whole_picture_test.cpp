@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "case_tables.h"
 #include "comparison_cases.h"
 #include "run_program.h"
 
@@ -70,14 +71,10 @@ struct picture_case {
   std::string ends = ""; // the lines on where an output ends early or goes on
 };
 
-void PrintTo(picture_case const &c, std::ostream *out) {
-  *out << c.name;
-}
-
 std::string const both_tolerances =
     "  in force: float_absolute_tolerance 1e-06, float_relative_tolerance 1e-06\n";
 
-std::vector<picture_case> const picture_cases = {
+picture_case const picture_cases[] = {
     {"no_tolerance",
      {},
      {18, 701, 1501, 2001, 3000},
@@ -130,10 +127,10 @@ std::vector<picture_case> const picture_cases = {
      "  the team output goes on after the judge answer ends: 3 more tokens, from team line 301\n"},
 };
 
-class WholePicture : public testing::TestWithParam<picture_case> {};
+class WholePicture : public testing::TestWithParam<case_at<picture_case>> {};
 
 TEST_P(WholePicture, SaysEveryDifferenceAfterTheSameVerdict) {
-  picture_case const &c = GetParam();
+  picture_case const &c = *GetParam();
   std::string judge = output(judge_text, pair_count);
   std::string team = output(team_text, c.team_pairs, c.team_spaces) + c.team_after;
   std::string dir = scratch_directory();
@@ -165,8 +162,7 @@ TEST_P(WholePicture, SaysEveryDifferenceAfterTheSameVerdict) {
   EXPECT_EQ(whole.standard_error.substr(usual.standard_error.size()), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, WholePicture, testing::ValuesIn(picture_cases),
-                         [](auto const &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Settings, WholePicture, cases_of(picture_cases), name_of_case());
 
 TEST(WholePicture, AcceptedRunSaysHowCloseItCame) {
   std::string dir = scratch_directory();
