@@ -8,6 +8,7 @@
 // may add (integers, too few digits, decimals as text) named before or not.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -35,7 +36,7 @@ std::vector<std::string> const tokens = {
     "-0.000", "1.2.3", "1.5x", "0.0001", "31415.9265", "-0.000000000000001", "100000000.0001",
     // Exponents.
     "1e5", "1.5e-3", "2.5E+3", "-7.4127494e-13", "5.193209159e+39", "1e", "1e+", "5.e3", ".5e1",
-    "-0.0e5", "1e1234", "1e0005", "9.99e299", "1e-400",
+    "-0.0e5", "1e1234", "1e0005", "9.99e299", "1e-400", "1e12.5", "2e10x",
     // Long enough to cross a window.
     "1" + std::string(70, '0') + ".5", std::string(40, '7') + "." + std::string(20, '1')};
 // clang-format off
@@ -46,6 +47,29 @@ char const *const simple_numbers[] = {
     // A byte short of digits enough in some decades, enough in others.
     "5.000000", "-25.00000", "0.5000000000", "0.9999999999"};
 // clang-format on
+// Tokens of one kind each, for long answers made of runs of one kind: the
+// count takes 64-byte blocks by stretches of numbers alone (with exponents
+// or not), of words alone, or of both, and goes from one to the next
+// within a token or between two.
+char const *const exponent_numbers[] = {
+    "1e5",  "1.5e-3", "2.5E+3", "-7.4127494e-13", "5.193209159e+39",
+    "5.e3", ".5e1",   "-0.0e5", "1e1234",         "12345678901234567890e-5",
+    "1.2"};
+char const *const words_alone[] = {"abc",
+                                   "Case",
+                                   "#1:",
+                                   "x=5",
+                                   "e-5",
+                                   "Ee+1e",
+                                   ",5",
+                                   "/2",
+                                   "no",
+                                   "in",
+                                   "info",
+                                   "nano",
+                                   "infinite",
+                                   "word_long_enough_"
+                                   "to_go_on_across_a_whole_block_of_sixty_four_bytes"};
 char const *const gaps[] = {" ",       "\n",        "  ",   "\t",           "\r\n",
                             " \n\n ",  "\f",        "\v",   " \n",          "\n\n\n",
                             "\t \t",   " \r ",      "\n  ", "\n\t",         " \v\n",
@@ -206,10 +230,23 @@ TEST(CheckBulk, CountsAsTheWalkDoesOverWhatItTakes) {
         // Every other answer holds numbers of few kinds alone, apart by a
         // space or a newline mostly, so that whole windows of them are
         // common.
-        bool simple = round % 2 == 1;
+        bool simple = round % 2 == 1, long_runs = round % 10 == 0;
         std::string text = "x";
-        std::size_t length = 64 + r() % 300;
+        std::size_t length = long_runs ? 1500 + r() % 2500 : 64 + r() % 300;
         while (text.size() < length) {
+          if (long_runs) {
+            // A run of 50 to 1000 bytes of one kind.
+            std::size_t run_end = text.size() + 50 + r() % 950;
+            int kind = static_cast<int>(r() % 4);
+            while (text.size() < run_end) {
+              text += r() % 4 == 0 ? "\n" : " ";
+              text += kind == 0   ? simple_numbers[r() % std::size(simple_numbers)]
+                      : kind == 1 ? exponent_numbers[r() % std::size(exponent_numbers)]
+                      : kind == 2 ? words_alone[r() % std::size(words_alone)]
+                                  : tokens[r() % tokens.size()];
+            }
+            continue;
+          }
           text +=
               simple && r() % 8 != 0 ? (r() % 4 == 0 ? "\n" : " ") : gaps[r() % std::size(gaps)];
           text += simple ? simple_numbers[r() % std::size(simple_numbers)]
@@ -246,6 +283,52 @@ TEST(CheckBulk, CountsAsTheWalkDoesOverWhatItTakes) {
   EXPECT_GT(taken.tokens - taken.numbers, 1000u);
   EXPECT_GT(taken.fine, 100u);
   for (finding_kind k : bulk_kinds) EXPECT_GT(taken.found[k], 20u) << finding_names[k];
+}
+
+// Every token at every place across the edge of a 64-byte block, and of a
+// stretch of 16 blocks, after and before tokens that the count takes of each
+// kind: numbers alone (with exponents or not), words alone, or both, the
+// same on both sides or not. What the count finds in a block goes on into
+// the next by the carries alone.
+TEST(CheckBulk, CountsEveryTokenAcrossEveryEdge) {
+  std::vector<std::string> cases = tokens;
+  for (char const *t : exponent_numbers) cases.push_back(t);
+  for (char const *t : words_alone) cases.push_back(t);
+  char const *const fillers[] = {"7 12.5 -3 0.25", "1e5 -2.5E+3 7", "abc Case x=5",
+                                 "abc 7 1e5 12.5"};
+  {
+    std::vector<std::string> const options; // compared as text, where blocks are taken
+    comparison_settings s = settings_for(options);
+    decade_table table;
+    fill_decade_table(s, table);
+    for (bool named : {false, true}) {
+      table.named = 0;
+      if (named)
+        for (finding_kind k : bulk_kinds) table.named |= std::uint32_t{1} << k;
+      for (char const *filler : fillers)
+        for (char const *after : fillers)
+          for (std::size_t edge : {std::size_t{64}, std::size_t{1024}})
+            for (std::string const &token : cases)
+              for (std::size_t before = 0; before <= token.size() + 1 && before < edge; ++before) {
+                std::string text;
+                while (text.size() + std::strlen(filler) + 1 < edge - before)
+                  (text += filler) += ' ';
+                text.append(edge - before - text.size(), ' ');
+                text += token;
+                while (text.size() < edge + 400) (text += ' ') += after;
+                text += '\n';
+                for (count_form const &form : count_forms()) {
+                  tokens_in_bulk done =
+                      form.count(text.data(), text.size(), table, !s.use_floats, false);
+                  ASSERT_TRUE(
+                      same_counts(bulk_counts(done), walk_between(text, 0, done.length, s, named)))
+                      << form.name << ", options " << testing::PrintToString(options) << ", named "
+                      << named << ", " << testing::PrintToString(token) << " at " << edge - before
+                      << ", took " << done.length << " of " << testing::PrintToString(text);
+                }
+              }
+    }
+  }
 }
 
 // Over tokens that the count takes each alone, it takes an answer of them to

@@ -6,9 +6,11 @@
 // space_change_sensitive whitespace whose findings' kinds are (see
 // count_tokens). A window is taken at once where its masks show it all
 // regular, else token by token; the first token of any other kind stops the
-// count, for the walk to take. The file's parts: the decade tables, the
-// masks in two widths, a token read from the masks, whole windows at once,
-// runs of whitespace, and the count.
+// count, for the walk to take. Answers compared as text, with whitespace
+// free, go by fixed blocks first, each byte looked at once. The file's
+// parts: the decade tables, the masks in two widths, a token read from the
+// masks, whole windows at once, runs of whitespace, fixed blocks, and the
+// count.
 #pragma once
 
 #include <algorithm>
@@ -657,6 +659,218 @@ inline bool count_space_run(space_masks const &s, std::uint64_t spaces, int at,
                           sign, done);
 }
 
+// Answers compared as text, with whitespace free, go through fixed blocks of
+// 64 bytes first: each byte is looked at once, and no block waits for where
+// the one before ended. The rules are text_decimals', over the whole stream:
+// a mask one or two bytes on takes its first bits from the block before, one
+// byte back its last bit from the block after, and a sum carries into the
+// next block. The rules look at every token as if it were a number, and what
+// they find counts only in numbers (in them, or at the whitespace right after
+// one). Every count is made where a token ends, at the whitespace after it,
+// so that a token across two blocks counts once.
+//
+// The masks are made for a stretch of blocks before any rule looks at them:
+// the vector work and the work on the masks each keep their own registers.
+struct block_bits {
+  number_masks m;
+  word_masks w;
+  std::uint64_t others;
+};
+constexpr int stretch_blocks = 16;
+
+// The carries out of each sum, into the next block.
+struct block_carries {
+  bool word = false, number = false, decimal = false;
+  bool fraction = false, exponent = false, minus_zero = false;
+};
+
+// a + b + carry, the carry out kept for the next block.
+inline std::uint64_t add_on(std::uint64_t a, std::uint64_t b, bool &carry) {
+#if WIDE_BLOCKS_AVX2 // one add-with-carry instruction
+  unsigned long long total;
+  carry = _addcarry_u64(carry, a, b, &total) != 0;
+  return total;
+#else
+  std::uint64_t sum = a + b, total = sum + carry;
+  carry = (sum < a) | (total < sum);
+  return total;
+#endif
+}
+
+// The state of the count by blocks, from one stretch to the next.
+struct block_count {
+  block_carries carries;
+  std::size_t at = 0;    // where the next block starts
+  std::size_t taken = 0; // after the last whitespace of the blocks taken
+  std::uint64_t tokens = 0, numbers = 0, decimals = 0;
+  bool stopped = false;
+};
+
+// What a stretch holds, which spares the rules for it some work: no token
+// that starts as a number (`Numbers` false, and none going on into it), no
+// word (`Words` false, and none going on into it), no exponent marker nor
+// plus sign (`Exponents` false).
+template <bool Numbers, bool Words, bool Exponents>
+IN_LINE inline void count_stretch(char const *p, block_bits const *bits, int blocks,
+                                  std::uint64_t unnamed_decimals, block_count &k) {
+  block_carries &c = k.carries;
+  for (int b = 1; b <= blocks; ++b, k.at += 64) {
+    number_masks const &m = bits[b].m, &before = bits[b - 1].m;
+    word_masks const &w = bits[b].w, &words_before = bits[b - 1].w;
+    std::uint64_t others = bits[b].others;
+    auto on = [](std::uint64_t x, std::uint64_t x_before) { return x << 1 | x_before >> 63; };
+    auto two_on = [](std::uint64_t x, std::uint64_t x_before) { return x << 2 | x_before >> 62; };
+    std::uint64_t spaces = m.spaces, token_bytes = ~spaces;
+    std::uint64_t spaces_on = on(spaces, before.spaces);
+    std::uint64_t starts = token_bytes & spaces_on;
+    std::uint64_t token_ends = spaces & ~spaces_on;
+    std::uint64_t bad = Words ? ~(w.printable | spaces) : 0;
+    // Words, as count_tokens finds them; those that may be infinity or NaN
+    // stop the count. (Near the block's end every token of a letter is
+    // looked at alone, its length from the next block's whitespace.)
+    std::uint64_t word_starts = 0, number_ends = 0, word_bytes = 0;
+    if (Words) {
+      word_starts = starts & ~w.number_starts;
+      std::uint64_t letter_starts = starts & w.number_starts & others & ~w.plus;
+      if (letter_starts != 0) {
+        std::uint64_t three_bytes = token_bytes >> 1 & token_bytes >> 2 & spaces >> 3;
+        std::uint64_t eight_bytes = runs_of_at_least(token_bytes, steps_for_runs(8)) & spaces >> 8;
+        std::uint64_t uncertain =
+            letter_starts & (three_bytes | eight_bytes | w.parens >> 3 | ~below_bit(56));
+        word_starts |= letter_starts & ~uncertain;
+        for (; uncertain != 0; uncertain &= uncertain - 1) {
+          int i = count_trailing_zeros(uncertain);
+          char const *text = p + k.at + i;
+          std::uint64_t ahead = spaces >> i | (i == 0 ? 0 : bits[b + 1].m.spaces << (64 - i));
+          std::uint64_t bit = uncertain & (~uncertain + 1);
+          if (((*text | 0x20) == 'i' || (*text | 0x20) == 'n') &&
+              may_be_infinity_or_nan(text, ahead == 0 ? 64 : count_trailing_zeros(ahead)))
+            bad |= bit;
+          else
+            word_starts |= bit;
+        }
+      }
+      word_bytes = token_bytes & ~add_on(token_bytes, word_starts, c.word);
+    }
+    if (Numbers)
+      number_ends =
+          Words ? add_on(starts & ~word_starts, token_bytes, c.number) & spaces : token_ends;
+    std::uint64_t decimal_ends = 0;
+    if (Numbers) {
+      // The rules, over every token; they count in numbers alone.
+      std::uint64_t digits = m.digits, points = m.points;
+      std::uint64_t markers = Exponents ? w.markers : 0, plus = Exponents ? w.plus : 0;
+      std::uint64_t markers_before = Exponents ? words_before.markers : 0;
+      std::uint64_t signs = m.minus | plus;
+      std::uint64_t zeros = digits & ~m.non_zero;
+      std::uint64_t points_on = on(points, before.points);
+      std::uint64_t markers_on = on(markers, markers_before);
+      std::uint64_t signs_on = on(signs, before.minus | (Exponents ? words_before.plus : 0));
+      std::uint64_t signs_after_marker = two_on(markers, markers_before) & signs_on;
+      std::uint64_t before_space = spaces >> 1 | bits[b + 1].m.spaces << 63;
+      std::uint64_t after_fraction = add_on(points_on, digits, c.fraction) & ~digits;
+      std::uint64_t minus_zero =
+          add_on(on(m.minus, before.minus), zeros, c.minus_zero) & ~zeros & spaces;
+      std::uint64_t bad_in_numbers = (Words ? others & ~(markers | plus) : 0) |
+                                     (signs & ~(spaces_on | markers_on)) |
+                                     (after_fraction & points) | (signs & before_space) |
+                                     (points & before_space & (spaces_on | signs_on)) | minus_zero;
+      if (Exponents) {
+        std::uint64_t exponent_digits = (markers_on | signs_after_marker) & digits;
+        std::uint64_t after_exponent = add_on(exponent_digits, digits, c.exponent) & ~digits;
+        bad_in_numbers |=
+            (markers & starts) |
+            (markers & ~(on(digits, before.digits) | (points_on & two_on(digits, before.digits)))) |
+            (markers_on & ~(digits | signs)) | (signs_after_marker & ~digits) |
+            (after_exponent & token_bytes);
+      }
+      decimal_ends = add_on(points | markers, token_bytes, c.decimal) & number_ends;
+      bad |= (bad_in_numbers & ((token_bytes & ~word_bytes) | number_ends)) |
+             (decimal_ends & unnamed_decimals);
+    }
+    if (bad != 0) {
+      // Up to the start of the token that holds the first such byte (or
+      // that it follows), where that token starts in this block.
+      std::uint64_t first = starts & below_bit(count_trailing_zeros(bad) + 1);
+      if (first != 0) {
+        std::uint64_t counted = below_bit(63 - count_leading_zeros(first));
+        k.tokens += static_cast<std::uint64_t>(count_set_bits(token_ends & counted));
+        k.numbers += static_cast<std::uint64_t>(count_set_bits(number_ends & counted));
+        k.decimals += static_cast<std::uint64_t>(count_set_bits(decimal_ends & counted));
+        k.taken = k.at + static_cast<std::size_t>(63 - count_leading_zeros(first));
+      }
+      k.stopped = true;
+      return;
+    }
+    k.tokens += static_cast<std::uint64_t>(count_set_bits(token_ends));
+    k.numbers += static_cast<std::uint64_t>(count_set_bits(number_ends));
+    k.decimals += static_cast<std::uint64_t>(count_set_bits(decimal_ends));
+    if (spaces != 0) k.taken = k.at + static_cast<std::size_t>(64 - count_leading_zeros(spaces));
+  }
+  // A token that goes on into the next stretch, as the rules there expect
+  // it: the carries of a stretch without numbers or words are those of the
+  // tokens it has. (The sums in words carry only into the same word, where
+  // nothing they find counts.)
+  std::uint64_t last_byte = ~bits[blocks].m.spaces >> 63;
+  if (!Numbers) c = {c.word, false, false, false, false, false};
+  if (!Words) c.word = false, c.number = last_byte != 0;
+}
+
+// Counts tokens into `done` from p (a token boundary) by blocks while 128
+// bytes are left, as count_tokens takes them, and stops at the first token
+// that it does not take: at its start, or where it starts before the block,
+// after the last whitespace before it. Each stretch goes the way that its
+// tokens allow (and the tokens that go on into it). The windows of
+// count_tokens go on from there, to take the bytes left and to stop at that
+// token.
+template <class Masks>
+IN_LINE inline void count_text_blocks(char const *p, std::size_t n, decade_table const &t,
+                                      tokens_in_bulk &done) {
+  block_count k;
+  std::uint64_t unnamed_decimals = is_named(t, decimal_as_text) ? 0 : ~std::uint64_t{0};
+  // bits[0] is the block before the stretch (whitespace before the first),
+  // bits[blocks + 1] the block after it.
+  block_bits bits[stretch_blocks + 2];
+  bits[0] = {{~std::uint64_t{0}, 0, 0, 0, 0}, {~std::uint64_t{0}, 0, 0, 0, 0}, 0};
+  while (!k.stopped && n - k.at >= 128) {
+    int blocks = static_cast<int>(std::min<std::size_t>((n - k.at) / 64 - 1, stretch_blocks));
+    std::uint64_t number_starts = 0, word_starts = 0, exponents = 0;
+    std::uint64_t spaces_before = bits[0].m.spaces;
+    // (The rules one and two bytes on look at the block before.)
+    exponents |= (bits[0].w.markers | bits[0].w.plus) >> 62;
+    for (int b = 1; b <= blocks + 1; ++b) {
+      char const *q = p + k.at + 64 * static_cast<std::size_t>(b - 1);
+      number_masks m = Masks::numbers(q);
+      std::uint64_t others = ~(m.digits | m.points | m.minus | m.spaces);
+      word_masks w = {~std::uint64_t{0}, ~std::uint64_t{0}, 0, 0, 0};
+      if (others != 0) w = Masks::words(q);
+      bits[b] = {m, w, others};
+      if (b <= blocks) { // (letters that may start a number count as words here)
+        std::uint64_t starts = ~m.spaces & (m.spaces << 1 | spaces_before >> 63);
+        number_starts |= starts & w.number_starts & (~others | w.plus);
+        word_starts |= (starts & ~w.number_starts) | (others & ~(w.markers | w.plus));
+        exponents |= w.markers | w.plus;
+        spaces_before = m.spaces;
+      }
+    }
+    block_carries const &c = k.carries;
+    bool numbers = number_starts != 0 || c.number, words = word_starts != 0 || c.word;
+    if (!numbers)
+      count_stretch<false, true, true>(p, bits, blocks, unnamed_decimals, k);
+    else if (!words)
+      exponents != 0 || c.exponent
+          ? count_stretch<true, false, true>(p, bits, blocks, unnamed_decimals, k)
+          : count_stretch<true, false, false>(p, bits, blocks, unnamed_decimals, k);
+    else
+      count_stretch<true, true, true>(p, bits, blocks, unnamed_decimals, k);
+    bits[0] = bits[blocks];
+  }
+  done.length = k.taken;
+  done.tokens = k.tokens;
+  done.numbers = k.numbers;
+  done.found[decimal_as_text] = k.decimals;
+}
+
 // Counts the tokens from p while 64 bytes are left of the n at p; p[n] is
 // readable. Where whitespace is free, p is a token boundary (p[-1] is
 // whitespace, or p is where the answer starts) and the count takes the
@@ -680,6 +894,7 @@ inline bool count_space_run(space_masks const &s, std::uint64_t spaces, int at,
 template <bool AsText, bool ExactSpaces, class Masks>
 IN_LINE inline tokens_in_bulk count_tokens(char const *p, std::size_t n, decade_table const &t) {
   tokens_in_bulk done = {};
+  if (AsText && !ExactSpaces) count_text_blocks<Masks>(p, n, t, done);
   while (n - done.length >= 64) {
     char const *q = p + done.length;
     number_masks m = Masks::numbers(q);
