@@ -182,6 +182,16 @@ testing::AssertionResult same_counts(walk_counts const &bulk, walk_counts const 
   return testing::AssertionSuccess();
 }
 
+// A finding whose kind has no places yet is the walk's to take, which
+// names its place.
+testing::AssertionResult takes_no_finding(tokens_in_bulk const &done) {
+  for (finding_kind k : bulk_kinds)
+    if (done.found[k] != 0)
+      return testing::AssertionFailure() << "took " << done.found[k] << " " << finding_names[k]
+                                         << " findings with no places yet";
+  return testing::AssertionSuccess();
+}
+
 comparison_settings settings_for(std::vector<std::string> const &options) {
   std::vector<char *> argv = {const_cast<char *>("validator"), const_cast<char *>("--check"),
                               const_cast<char *>("judge.ans")};
@@ -271,6 +281,7 @@ TEST(CheckBulk, CountsAsTheWalkDoesOverWhatItTakes) {
           ASSERT_TRUE(same_counts(bulk_counts(done), walk_between(text, from, to, s, named)))
               << form.name << ", options " << testing::PrintToString(options) << ", named " << named
               << ", took " << testing::PrintToString(text.substr(from, done.length));
+          ASSERT_TRUE(named || takes_no_finding(done)) << form.name;
           taken.tokens += done.tokens;
           taken.numbers += done.numbers;
           taken.fine += done.fine;
@@ -294,10 +305,13 @@ TEST(CheckBulk, CountsEveryTokenAcrossEveryEdge) {
   std::vector<std::string> cases = tokens;
   for (char const *t : exponent_numbers) cases.push_back(t);
   for (char const *t : words_alone) cases.push_back(t);
+  // And whitespace between two tokens, of each finding under
+  // space_change_sensitive.
+  for (char const *gap : gaps) cases.push_back(std::string("5") + gap + "5");
   char const *const fillers[] = {"7 12.5 -3 0.25", "1e5 -2.5E+3 7", "abc Case x=5",
                                  "abc 7 1e5 12.5"};
-  {
-    std::vector<std::string> const options; // compared as text, where blocks are taken
+  // Compared as text, where blocks are taken.
+  for (auto const &options : {std::vector<std::string>{}, option_sets[8]}) {
     comparison_settings s = settings_for(options);
     decade_table table;
     fill_decade_table(s, table);
@@ -309,22 +323,25 @@ TEST(CheckBulk, CountsEveryTokenAcrossEveryEdge) {
         for (char const *after : fillers)
           for (std::size_t edge : {std::size_t{64}, std::size_t{1024}})
             for (std::string const &token : cases)
-              for (std::size_t before = 0; before <= token.size() + 1 && before < edge; ++before) {
-                std::string text;
+              for (std::size_t before = 0; before <= token.size() + 1 && before + 2 <= edge;
+                   ++before) {
+                std::string text = "x "; // (a token first, where the count starts after it)
                 while (text.size() + std::strlen(filler) + 1 < edge - before)
                   (text += filler) += ' ';
                 text.append(edge - before - text.size(), ' ');
                 text += token;
                 while (text.size() < edge + 400) (text += ' ') += after;
                 text += '\n';
+                std::size_t from = count_start(text, s);
                 for (count_form const &form : count_forms()) {
-                  tokens_in_bulk done =
-                      form.count(text.data(), text.size(), table, !s.use_floats, false);
-                  ASSERT_TRUE(
-                      same_counts(bulk_counts(done), walk_between(text, 0, done.length, s, named)))
+                  tokens_in_bulk done = form.count(text.data() + from, text.size() - from, table,
+                                                   !s.use_floats, s.space_change_sensitive);
+                  ASSERT_TRUE(same_counts(bulk_counts(done),
+                                          walk_between(text, from, from + done.length, s, named)))
                       << form.name << ", options " << testing::PrintToString(options) << ", named "
                       << named << ", " << testing::PrintToString(token) << " at " << edge - before
                       << ", took " << done.length << " of " << testing::PrintToString(text);
+                  ASSERT_TRUE(named || takes_no_finding(done)) << form.name;
                 }
               }
     }
