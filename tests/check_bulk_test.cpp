@@ -297,7 +297,7 @@ TEST(CheckBulk, CountsAsTheWalkDoesOverWhatItTakes) {
 }
 
 // Every token at every place across the edge of a 64-byte block, and of a
-// stretch of 16 blocks, after and before tokens that the count takes of each
+// stretch of blocks, after and before tokens that the count takes of each
 // kind: numbers alone (with exponents or not), words alone, or both, the
 // same on both sides or not. What the count finds in a block goes on into
 // the next by the carries alone.
@@ -321,11 +321,13 @@ TEST(CheckBulk, CountsEveryTokenAcrossEveryEdge) {
         for (finding_kind k : bulk_kinds) table.named |= std::uint32_t{1} << k;
       for (char const *filler : fillers)
         for (char const *after : fillers)
-          for (std::size_t edge : {std::size_t{64}, std::size_t{1024}})
+          for (std::size_t edge : {std::size_t{64}, std::size_t{64} * stretch_blocks})
             for (std::string const &token : cases)
-              for (std::size_t before = 0; before <= token.size() + 1 && before + 2 <= edge;
+              for (std::size_t before = 0; before <= token.size() + 1 && before + 4 <= edge;
                    ++before) {
-                std::string text = "x "; // (a token first, where the count starts after it)
+                // A token of the filler's kind first, where the count starts
+                // after it.
+                std::string text = std::string(filler, std::strchr(filler, ' ')) + ' ';
                 while (text.size() + std::strlen(filler) + 1 < edge - before)
                   (text += filler) += ' ';
                 text.append(edge - before - text.size(), ' ');

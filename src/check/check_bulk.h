@@ -676,7 +676,7 @@ struct block_bits {
   word_masks w;
   std::uint64_t others;
 };
-constexpr int stretch_blocks = 16;
+constexpr int stretch_blocks = 32;
 
 // The carries out of each sum, into the next block.
 struct block_carries {
@@ -832,6 +832,7 @@ IN_LINE inline void count_text_blocks(char const *p, std::size_t n, decade_table
   // bits[blocks + 1] the block after it.
   block_bits bits[stretch_blocks + 2];
   bits[0] = {{~std::uint64_t{0}, 0, 0, 0, 0}, {~std::uint64_t{0}, 0, 0, 0, 0}, 0};
+  int made = 0; // blocks of the stretch whose masks are made: the one after the last
   while (!k.stopped && n - k.at >= 128) {
     int blocks = static_cast<int>(std::min<std::size_t>((n - k.at) / 64 - 1, stretch_blocks));
     std::uint64_t number_starts = 0, word_starts = 0, exponents = 0;
@@ -839,12 +840,17 @@ IN_LINE inline void count_text_blocks(char const *p, std::size_t n, decade_table
     // (The rules one and two bytes on look at the block before.)
     exponents |= (bits[0].w.markers | bits[0].w.plus) >> 62;
     for (int b = 1; b <= blocks + 1; ++b) {
-      char const *q = p + k.at + 64 * static_cast<std::size_t>(b - 1);
-      number_masks m = Masks::numbers(q);
-      std::uint64_t others = ~(m.digits | m.points | m.minus | m.spaces);
-      word_masks w = {~std::uint64_t{0}, ~std::uint64_t{0}, 0, 0, 0};
-      if (others != 0) w = Masks::words(q);
-      bits[b] = {m, w, others};
+      if (b > made) {
+        char const *q = p + k.at + 64 * static_cast<std::size_t>(b - 1);
+        number_masks m = Masks::numbers(q);
+        std::uint64_t others = ~(m.digits | m.points | m.minus | m.spaces);
+        word_masks w = {~std::uint64_t{0}, ~std::uint64_t{0}, 0, 0, 0};
+        if (others != 0) w = Masks::words(q);
+        bits[b] = {m, w, others};
+      }
+      number_masks const &m = bits[b].m;
+      word_masks const &w = bits[b].w;
+      std::uint64_t others = bits[b].others;
       if (b <= blocks) { // (letters that may start a number count as words here)
         std::uint64_t starts = ~m.spaces & (m.spaces << 1 | spaces_before >> 63);
         number_starts |= starts & w.number_starts & (~others | w.plus);
@@ -864,6 +870,8 @@ IN_LINE inline void count_text_blocks(char const *p, std::size_t n, decade_table
     else
       count_stretch<true, true, true>(p, bits, blocks, unnamed_decimals, k);
     bits[0] = bits[blocks];
+    bits[1] = bits[blocks + 1];
+    made = 1;
   }
   done.length = k.taken;
   done.tokens = k.tokens;
