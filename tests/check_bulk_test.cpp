@@ -327,7 +327,7 @@ TEST(CheckBulk, CountsEveryTokenAcrossEveryEdge) {
                    ++before) {
                 // A token of the filler's kind first, where the count starts
                 // after it.
-                std::string text = std::string(filler, std::strchr(filler, ' ')) + ' ';
+                std::string text = std::string(filler, std::strcspn(filler, " ")) + ' ';
                 while (text.size() + std::strlen(filler) + 1 < edge - before)
                   (text += filler) += ' ';
                 text.append(edge - before - text.size(), ' ');
