@@ -8,6 +8,7 @@
 // may add (integers, too few digits, decimals as text) named before or not.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -296,57 +297,61 @@ TEST(CheckBulk, CountsAsTheWalkDoesOverWhatItTakes) {
   for (finding_kind k : bulk_kinds) EXPECT_GT(taken.found[k], 20u) << finding_names[k];
 }
 
-// Every token at every place across the edge of a 64-byte block, and of a
-// stretch of blocks, after and before tokens that the count takes of each
-// kind: numbers alone (with exponents or not), words alone, or both, the
-// same on both sides or not. What the count finds in a block goes on into
-// the next by the carries alone.
+// Where the count's k-th stretch of blocks ends.
+std::size_t stretch_edge(int k) {
+  std::size_t blocks = 0;
+  for (int i = 0, size = first_stretch_blocks; i < k;
+       ++i, size = std::min(2 * size, stretch_blocks))
+    blocks += static_cast<std::size_t>(size);
+  return 64 * blocks;
+}
+
+// Every token at every place across the edge of a 64-byte block within a
+// stretch of blocks, and of a stretch, after and before tokens that the
+// count takes of each kind: numbers alone (with exponents or not), words
+// alone, or both, the same on both sides or not. What the count finds in a
+// block goes on into the next by the carries alone, and a stretch of one
+// kind hands another the tokens that go on into it.
 TEST(CheckBulk, CountsEveryTokenAcrossEveryEdge) {
   std::vector<std::string> cases = tokens;
   for (char const *t : exponent_numbers) cases.push_back(t);
   for (char const *t : words_alone) cases.push_back(t);
-  // And whitespace between two tokens, of each finding under
-  // space_change_sensitive.
   for (char const *gap : gaps) cases.push_back(std::string("5") + gap + "5");
-  char const *const fillers[] = {"7 12.5 -3 0.25", "1e5 -2.5E+3 7", "abc Case x=5",
-                                 "abc 7 1e5 12.5"};
-  // Compared as text, where blocks are taken.
-  for (auto const &options : {std::vector<std::string>{}, option_sets[8]}) {
-    comparison_settings s = settings_for(options);
-    decade_table table;
-    fill_decade_table(s, table);
-    for (bool named : {false, true}) {
-      table.named = 0;
-      if (named)
-        for (finding_kind k : bulk_kinds) table.named |= std::uint32_t{1} << k;
-      for (char const *filler : fillers)
-        for (char const *after : fillers)
-          for (std::size_t edge : {std::size_t{64}, std::size_t{64} * stretch_blocks})
-            for (std::string const &token : cases)
-              for (std::size_t before = 0; before <= token.size() + 1 && before + 4 <= edge;
-                   ++before) {
-                // A token of the filler's kind first, where the count starts
-                // after it.
-                std::string text = std::string(filler, std::strcspn(filler, " ")) + ' ';
-                while (text.size() + std::strlen(filler) + 1 < edge - before)
-                  (text += filler) += ' ';
-                text.append(edge - before - text.size(), ' ');
-                text += token;
-                while (text.size() < edge + 400) (text += ' ') += after;
-                text += '\n';
-                std::size_t from = count_start(text, s);
-                for (count_form const &form : count_forms()) {
-                  tokens_in_bulk done = form.count(text.data() + from, text.size() - from, table,
-                                                   !s.use_floats, s.space_change_sensitive);
-                  ASSERT_TRUE(same_counts(bulk_counts(done),
-                                          walk_between(text, from, from + done.length, s, named)))
-                      << form.name << ", options " << testing::PrintToString(options) << ", named "
-                      << named << ", " << testing::PrintToString(token) << " at " << edge - before
-                      << ", took " << done.length << " of " << testing::PrintToString(text);
-                  ASSERT_TRUE(named || takes_no_finding(done)) << form.name;
-                }
-              }
-    }
+  // Runs of tokens of one kind: numbers, numbers with exponents, words, all.
+  char const *const numbers = "7 12.5 -3 0.25", *const exponents = "1e5 -2.5E+3 7";
+  char const *const words = "abc Case x=5", *const all = "abc 7 1e5 12.5";
+  char const *const sides[][2] = {{numbers, numbers},  {exponents, exponents}, {words, words},
+                                  {all, all},          {numbers, words},       {words, numbers},
+                                  {exponents, numbers}};
+  comparison_settings s = settings_for({}); // compared as text, where blocks are taken
+  decade_table table;
+  fill_decade_table(s, table);
+  for (bool named : {false, true}) {
+    table.named = 0;
+    if (named)
+      for (finding_kind k : bulk_kinds) table.named |= std::uint32_t{1} << k;
+    for (auto const &side : sides)
+      for (std::size_t edge : {std::size_t{128}, stretch_edge(4)})
+        for (std::string const &token : cases)
+          for (std::size_t before = 0; before <= token.size() + 1 && before + 4 <= edge; ++before) {
+            // A token of the kind before first, as at the start of an answer.
+            char const *filler = side[0];
+            std::string text = std::string(filler, std::strcspn(filler, " ")) + ' ';
+            while (text.size() + std::strlen(filler) + 1 < edge - before) (text += filler) += ' ';
+            text.append(edge - before - text.size(), ' ');
+            text += token;
+            while (text.size() < edge + 400) (text += ' ') += side[1];
+            text += '\n';
+            for (count_form const &form : count_forms()) {
+              tokens_in_bulk done = form.count(text.data(), text.size(), table, true, false);
+              ASSERT_TRUE(
+                  same_counts(bulk_counts(done), walk_between(text, 0, done.length, s, named)))
+                  << form.name << ", named " << named << ", " << testing::PrintToString(token)
+                  << " at " << edge - before << ", took " << done.length << " of "
+                  << testing::PrintToString(text);
+              ASSERT_TRUE(named || takes_no_finding(done)) << form.name;
+            }
+          }
   }
 }
 

@@ -676,7 +676,10 @@ struct block_bits {
   word_masks w;
   std::uint64_t others;
 };
-constexpr int stretch_blocks = 32;
+// A count's first stretch is of 2 blocks, and each next one twice the last,
+// up to 32: a count that stops soon (at a token of its own every few tokens)
+// makes few masks it does not use.
+constexpr int first_stretch_blocks = 1, stretch_blocks = 32;
 
 // The carries out of each sum, into the next block.
 struct block_carries {
@@ -820,11 +823,11 @@ IN_LINE inline void count_stretch(char const *p, block_bits const *bits, int blo
 // bytes are left, as count_tokens takes them, and stops at the first token
 // that it does not take: at its start, or where it starts before the block,
 // after the last whitespace before it. Each stretch goes the way that its
-// tokens allow (and the tokens that go on into it). The windows of
-// count_tokens go on from there, to take the bytes left and to stop at that
-// token.
+// tokens allow (and the tokens that go on into it). True where it stopped
+// at such a token, which the windows would not take either; else the
+// windows of count_tokens go on, to take the bytes left.
 template <class Masks>
-IN_LINE inline void count_text_blocks(char const *p, std::size_t n, decade_table const &t,
+IN_LINE inline bool count_text_blocks(char const *p, std::size_t n, decade_table const &t,
                                       tokens_in_bulk &done) {
   block_count k;
   std::uint64_t unnamed_decimals = is_named(t, decimal_as_text) ? 0 : ~std::uint64_t{0};
@@ -833,8 +836,9 @@ IN_LINE inline void count_text_blocks(char const *p, std::size_t n, decade_table
   block_bits bits[stretch_blocks + 2];
   bits[0] = {{~std::uint64_t{0}, 0, 0, 0, 0}, {~std::uint64_t{0}, 0, 0, 0, 0}, 0};
   int made = 0; // blocks of the stretch whose masks are made: the one after the last
-  while (!k.stopped && n - k.at >= 128) {
-    int blocks = static_cast<int>(std::min<std::size_t>((n - k.at) / 64 - 1, stretch_blocks));
+  for (int stretch = first_stretch_blocks; !k.stopped && n - k.at >= 128;
+       stretch = std::min(2 * stretch, stretch_blocks)) {
+    int blocks = static_cast<int>(std::min<std::size_t>((n - k.at) / 64 - 1, stretch));
     std::uint64_t number_starts = 0, word_starts = 0, exponents = 0;
     std::uint64_t spaces_before = bits[0].m.spaces;
     // (The rules one and two bytes on look at the block before.)
@@ -877,6 +881,7 @@ IN_LINE inline void count_text_blocks(char const *p, std::size_t n, decade_table
   done.tokens = k.tokens;
   done.numbers = k.numbers;
   done.found[decimal_as_text] = k.decimals;
+  return k.stopped;
 }
 
 // Counts the tokens from p while 64 bytes are left of the n at p; p[n] is
@@ -902,7 +907,7 @@ IN_LINE inline void count_text_blocks(char const *p, std::size_t n, decade_table
 template <bool AsText, bool ExactSpaces, class Masks>
 IN_LINE inline tokens_in_bulk count_tokens(char const *p, std::size_t n, decade_table const &t) {
   tokens_in_bulk done = {};
-  if (AsText && !ExactSpaces) count_text_blocks<Masks>(p, n, t, done);
+  if (AsText && !ExactSpaces && count_text_blocks<Masks>(p, n, t, done)) return done;
   while (n - done.length >= 64) {
     char const *q = p + done.length;
     number_masks m = Masks::numbers(q);
