@@ -183,6 +183,17 @@ testing::AssertionResult same_counts(walk_counts const &bulk, walk_counts const 
   return testing::AssertionSuccess();
 }
 
+// The decade tables for the settings, with the kinds that the count may
+// add named or not.
+decade_table table_for(comparison_settings const &s, bool named) {
+  decade_table table;
+  fill_decade_table(s, table);
+  table.named = 0;
+  if (named)
+    for (finding_kind k : bulk_kinds) table.named |= std::uint32_t{1} << k;
+  return table;
+}
+
 // A finding whose kind has no places yet is the walk's to take, which
 // names its place.
 testing::AssertionResult takes_no_finding(tokens_in_bulk const &done) {
@@ -231,12 +242,8 @@ TEST(CheckBulk, CountsAsTheWalkDoesOverWhatItTakes) {
   tokens_in_bulk taken = {};
   for (auto const &options : option_sets) {
     comparison_settings s = settings_for(options);
-    decade_table table;
-    fill_decade_table(s, table);
     for (bool named : {false, true}) {
-      table.named = 0;
-      if (named)
-        for (finding_kind k : bulk_kinds) table.named |= std::uint32_t{1} << k;
+      decade_table table = table_for(s, named);
       for (int round = 0; round < 600; ++round) {
         // Every other answer holds numbers of few kinds alone, apart by a
         // space or a newline mostly, so that whole windows of them are
@@ -324,12 +331,8 @@ TEST(CheckBulk, CountsEveryTokenAcrossEveryEdge) {
                                   {all, all},          {numbers, words},       {words, numbers},
                                   {exponents, numbers}};
   comparison_settings s = settings_for({}); // compared as text, where blocks are taken
-  decade_table table;
-  fill_decade_table(s, table);
   for (bool named : {false, true}) {
-    table.named = 0;
-    if (named)
-      for (finding_kind k : bulk_kinds) table.named |= std::uint32_t{1} << k;
+    decade_table table = table_for(s, named);
     for (auto const &side : sides)
       for (std::size_t edge : {std::size_t{128}, stretch_edge(4)})
         for (std::string const &token : cases)
@@ -363,9 +366,7 @@ TEST(CheckBulk, TakesAnAnswerOfTakenTokensToItsLastWindow) {
   std::mt19937_64 r(32);
   for (auto const &options : option_sets) {
     comparison_settings s = settings_for(options);
-    decade_table table;
-    fill_decade_table(s, table);
-    for (finding_kind k : bulk_kinds) table.named |= std::uint32_t{1} << k;
+    decade_table table = table_for(s, true);
     for (count_form const &form : count_forms()) {
       auto count = [&](std::string const &text) {
         std::size_t from = count_start(text, s);

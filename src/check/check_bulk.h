@@ -572,6 +572,19 @@ inline bool may_be_infinity_or_nan(char const *text, int n) {
   return n > 4 && text[3] == '(';
 }
 
+// Of the tokens of the 64 bytes of `spaces` that start at `letter_starts`
+// (with i or n, or ',' or '/'), those that may be infinity or NaN by their
+// length alone: of 3 or 8 bytes, or with '(' (`parens`) after 3. Each is
+// looked at alone (may_be_infinity_or_nan, where it starts with i or n);
+// the rest are words. (The bits from 56 on see no byte after the 64.)
+IN_LINE inline std::uint64_t may_be_number_words(std::uint64_t spaces, std::uint64_t parens,
+                                                 std::uint64_t letter_starts) {
+  std::uint64_t inner = ~spaces;
+  std::uint64_t three_bytes = inner >> 1 & inner >> 2 & spaces >> 3;
+  std::uint64_t eight_bytes = runs_of_at_least(inner, steps_for_runs(8)) & spaces >> 8;
+  return letter_starts & (three_bytes | eight_bytes | parens >> 3);
+}
+
 // Whether the count takes the token [start, end) at `text`, with the masks
 // of its window, and counts it in `done` (all but its place among the
 // tokens): see count_tokens.
@@ -676,7 +689,7 @@ struct block_bits {
   word_masks w;
   std::uint64_t others;
 };
-// A count's first stretch is of 2 blocks, and each next one twice the last,
+// A count's first stretch is of 1 block, and each next one twice the last,
 // up to 32: a count that stops soon (at a token of its own every few tokens)
 // makes few masks it does not use.
 constexpr int first_stretch_blocks = 1, stretch_blocks = 32;
@@ -736,10 +749,8 @@ IN_LINE inline void count_stretch(char const *p, block_bits const *bits, int blo
       word_starts = starts & ~w.number_starts;
       std::uint64_t letter_starts = starts & w.number_starts & others & ~w.plus;
       if (letter_starts != 0) {
-        std::uint64_t three_bytes = token_bytes >> 1 & token_bytes >> 2 & spaces >> 3;
-        std::uint64_t eight_bytes = runs_of_at_least(token_bytes, steps_for_runs(8)) & spaces >> 8;
         std::uint64_t uncertain =
-            letter_starts & (three_bytes | eight_bytes | w.parens >> 3 | ~below_bit(56));
+            may_be_number_words(spaces, w.parens, letter_starts) | (letter_starts & ~below_bit(56));
         word_starts |= letter_starts & ~uncertain;
         for (; uncertain != 0; uncertain &= uncertain - 1) {
           int i = count_trailing_zeros(uncertain);
@@ -948,13 +959,8 @@ IN_LINE inline tokens_in_bulk count_tokens(char const *p, std::size_t n, decade_
     // after 3, are looked at alone.
     std::uint64_t word_starts = starts & ~w.number_starts;
     std::uint64_t letter_starts = starts & w.number_starts & others & ~w.plus & below_bit(stop);
-    std::uint64_t uncertain = 0;
-    if (letter_starts != 0) {
-      std::uint64_t inner = ~m.spaces;
-      std::uint64_t three_bytes = inner >> 1 & inner >> 2 & m.spaces >> 3;
-      std::uint64_t eight_bytes = runs_of_at_least(inner, steps_for_runs(8)) & m.spaces >> 8;
-      uncertain = letter_starts & (three_bytes | eight_bytes | w.parens >> 3);
-    }
+    std::uint64_t uncertain =
+        letter_starts == 0 ? 0 : may_be_number_words(m.spaces, w.parens, letter_starts);
     word_starts |= letter_starts & ~uncertain;
     for (std::uint64_t left = uncertain; left != 0; left &= left - 1) {
       int at = count_trailing_zeros(left);
